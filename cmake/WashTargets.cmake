@@ -1,0 +1,68 @@
+# Helpers that give every target the same flags, output folder and test settings.
+
+add_library(wash_options INTERFACE)
+target_compile_options(wash_options INTERFACE -Wall -Wextra)
+if(WASH_WERROR)
+  target_compile_options(wash_options INTERFACE -Werror)
+endif()
+if(WASH_SANITIZE STREQUAL "address")
+  target_compile_options(wash_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(wash_options INTERFACE -fsanitize=address,undefined)
+elseif(WASH_SANITIZE STREQUAL "thread")
+  target_compile_options(wash_options INTERFACE -fsanitize=thread)
+  target_link_options(wash_options INTERFACE -fsanitize=thread)
+elseif(NOT WASH_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "WASH_SANITIZE must be empty, 'address' or 'thread', not '${WASH_SANITIZE}'")
+endif()
+
+# wash_library(NAME [PUBLIC dep...] [PRIVATE dep...])
+# One static library from every .cpp below the calling folder, as target wash_NAME with alias
+# wash::NAME. Headers are included by their path below src/ ("engine/log/Log.h").
+function(wash_library name)
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  # A file named main.cpp is a program entry point, never part of the library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(target wash_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE wash_options ${ARG_PRIVATE})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARG_PUBLIC})
+  endif()
+  add_library(wash::${name} ALIAS ${target})
+endfunction()
+
+# wash_program(NAME SOURCES src... LIBS lib...)
+function(wash_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE wash_options ${ARG_LIBS})
+endfunction()
+
+# Environment every test runs in: no display, no sound card, no shared data folder.
+set(WASH_TEST_ENV
+  "SDL_VIDEODRIVER=offscreen"
+  "SDL_AUDIODRIVER=dummy"
+  "WASH_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets"
+  "WASH_BUILD_DIR=${CMAKE_BINARY_DIR}")
+
+# wash_test(NAME SOURCES src... LIBS lib...): one GoogleTest program, its cases registered with CTest.
+function(wash_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE wash_options GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${WASH_TEST_ENV}")
+endfunction()
+
+# wash_bench(NAME SOURCES src... LIBS lib...): one Google Benchmark program, run by `make bench`.
+function(wash_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE wash_options benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY WASH_BENCHMARKS ${name})
+endfunction()
