@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "LocalizationTool/LocalizeConst.h"
+#include "LocalizationTool/LocalizeLog.h"
+#include "LocalizationTool/LocalizeManager.h"
+#include "engine/log/Log.h"
+
+using namespace LocalizationTool;
+using Engine::LogCapture;
+using Engine::LogLevel;
+
+namespace {
+
+LocalizeManager::TextSource Texts(std::map<std::string, std::string> texts) {
+    return [texts = std::move(texts)](std::string_view path) -> std::optional<std::string> {
+        auto it = texts.find(std::string(path));
+        if (it == texts.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+}  // namespace
+
+TEST(LocalizeManager, FirstEntryOfAnIdWinsAndMissesAreLogged) {
+    LocalizeManager manager;
+    manager.Initialize(Texts({
+        {"LocalizationTool/text_config",
+         R"({"textConfigAssetItems": [{"ID": 5, "Content": "A"}, {"ID": 5, "Content": "B"}]})"},
+        {"LocalizationTool/sprite_config",
+         R"({"spriteConfigAssetItems": [{"ID": 2, "Content": "Image/Loc/Logo"}]})"},
+    }));
+    EXPECT_EQ(manager.GetTextContent(5), "A");
+    EXPECT_EQ(manager.GetSpriteContent(2), "Image/Loc/Logo");
+
+    LogCapture log;
+    EXPECT_EQ(manager.GetTextContent(99), "");
+    EXPECT_EQ(manager.GetSpriteContent(98), std::nullopt);
+    EXPECT_EQ(log.Count(LogLevel::Error, "GetTextContent Error:No Such Item 99"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "GetSpriteContent Error:No Such Item 98"), 1);
+}
+
+TEST(LocalizeManager, MissingTablesStayEmptyWithoutAMessage) {
+    LogCapture log;
+    LocalizeManager manager;
+    manager.Initialize(Texts({}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(manager.GetTextContent(1), "");
+    EXPECT_EQ(log.Count(LogLevel::Error, "GetTextContent Error:No Such Item 1"), 1);
+}
+
+TEST(LocalizeManager, MalformedTablesAreReportedAndGoodItemsKept) {
+    LogCapture log;
+    LocalizeManager manager;
+    manager.Initialize(Texts({
+        {"LocalizationTool/text_config",
+         R"({"textConfigAssetItems": [{"ID": "1", "Content": "x"}, {"ID": 2, "Content": "ok"},
+             {"ID": 3}]})"},
+        {"LocalizationTool/sprite_config", "not json"},
+    }));
+    EXPECT_EQ(manager.GetTextContent(2), "ok");
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "[LocalizationTool] LocalizationTool/text_config: item 0 needs an \"ID\" "
+                        "(32-bit whole number) and a \"Content\" (text); skipped"),
+              1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "text_config: item 2 needs"));
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "[LocalizationTool] LocalizationTool/sprite_config is not a JSON object"),
+              1);
+}
+
+TEST(LocalizeManager, PackagedTextsCoverTheIdsTheScreensUse) {
+    const char* assets = std::getenv("WASH_ASSETS_DIR");
+    ASSERT_NE(assets, nullptr);
+    const std::filesystem::path root = std::filesystem::path(assets) / "Resources";
+    LogCapture log;
+    LocalizeManager manager;
+    manager.Initialize([root](std::string_view path) -> std::optional<std::string> {
+        std::ifstream in(root / (std::string(path) + ".json"));
+        if (!in) return std::nullopt;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    });
+    EXPECT_EQ(manager.GetTextContent(1), "Level Complete!");
+    EXPECT_EQ(manager.GetTextContent(2), "Challenge Complete!");
+    EXPECT_EQ(manager.GetTextContent(3), "Next Level");
+    EXPECT_EQ(manager.GetTextContent(4), "Play Again");
+    EXPECT_EQ(manager.GetTextContent(1001), "Equipped");
+    EXPECT_EQ(manager.GetTextContent(1002), "Owned");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(LocalizeLog, PrefixesTheText) {
+    LogCapture log;
+    LocalizeLog::LogError("bad widget");
+    EXPECT_EQ(log.Count(LogLevel::Error, "[LocalizationTool] bad widget"), 1);
+}
