@@ -1,6 +1,7 @@
 #include "java/SceneMessages.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
 
 namespace Engine::Java {
 
@@ -66,7 +67,12 @@ void SceneMessages::Unregister(std::string_view objectName, IMessageReceiver* re
 
 IMessageReceiver* SceneMessages::Find(std::string_view objectName) const {
     auto it = _receivers.find(objectName);
-    return it == _receivers.end() ? nullptr : it->second;
+    if (it != _receivers.end()) return it->second;
+    Scene* scene = Scene::Active();
+    GameObject* object = scene ? scene->Find(objectName) : nullptr;
+    if (!object) return nullptr;
+    for (IMessageReceiver* r : object->GetComponents<IMessageReceiver>()) return r;
+    return nullptr;
 }
 
 }  // namespace Engine::Java

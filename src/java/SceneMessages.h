@@ -4,9 +4,9 @@
 // the next frame, when the app host calls DeliverPendingMessages(). The receiver registered under
 // the object name is asked to run its method of that name with the string.
 //
-// Receivers register by scene object name. A scene component registers itself under its object's
-// name when it comes into being and unregisters when it goes away; code without a scene object
-// registers under the name the sender uses.
+// The receiver for a name is, in this order: one registered under that name (code without a scene
+// object, tests), else the first component implementing IMessageReceiver on the active scene's
+// object of that name (Scene::Find: the first active object so named).
 
 #include <cstddef>
 #include <deque>
@@ -61,6 +61,7 @@ public:
     void Register(std::string objectName, IMessageReceiver* receiver);
     // Removes the entry only if it still points at `receiver`.
     void Unregister(std::string_view objectName, IMessageReceiver* receiver);
+    // The registered receiver, else the scene object's receiving component, else null.
     IMessageReceiver* Find(std::string_view objectName) const;
 
 private:

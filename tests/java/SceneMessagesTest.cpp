@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
 #include "java/SceneMessages.h"
 
 using namespace Engine::Java;
@@ -65,4 +66,39 @@ TEST_F(MessagesFixture, UnknownObjectOrMethodLogsAndIsDropped) {
     MessageMethodTable other;
     SceneMessages::Instance().Unregister("Target", &other);
     EXPECT_EQ(SceneMessages::Instance().Find("Target"), &receiver);
+}
+
+namespace {
+class ReceivingComponent : public Engine::ComponentBase<ReceivingComponent>,
+                           public IMessageReceiver {
+public:
+    bool ReceiveMessage(std::string_view method, const std::string& arg) override {
+        if (method != "Hello") return false;
+        got.push_back(arg);
+        return true;
+    }
+    std::vector<std::string> got;
+};
+}  // namespace
+
+TEST_F(MessagesFixture, SceneObjectByNameReceivesThroughItsComponent) {
+    Engine::Scene scene;
+    Engine::Scene::SetActive(&scene);
+    Engine::GameObject* main = Engine::GameObject::Create("Main");
+    Engine::GameObject* child = Engine::GameObject::Create("Listener", main->transform());
+    auto* component = child->AddComponent<ReceivingComponent>();
+
+    SendMessageToScene("Listener", "Hello", "one");
+    DeliverPendingMessages();
+    EXPECT_EQ(component->got, (std::vector<std::string>{"one"}));
+
+    // An inactive object is not found, like any scene lookup.
+    LogCapture log;
+    child->SetActive(false);
+    SendMessageToScene("Listener", "Hello", "two");
+    DeliverPendingMessages();
+    EXPECT_EQ(component->got.size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "SendMessage: no scene object named Listener for Hello"),
+              1);
+    Engine::Scene::SetActive(nullptr);
 }
