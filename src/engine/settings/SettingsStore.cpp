@@ -1,0 +1,449 @@
+#include "engine/settings/SettingsStore.h"
+
+#include "engine/log/Log.h"
+#include "engine/platform/DataDir.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+// Marks a database file as ours, so a database of anything else is recognised and moved aside
+// instead of being written into. "WSH1" in ASCII.
+constexpr int32_t kApplicationId = 0x57534831;
+constexpr int64_t kSchemaVersion = 1;
+
+// The untyped value column keeps exactly the type that was bound: an int stays an INTEGER, a
+// string that looks like a number stays TEXT.
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE settings ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  value CHECK (typeof(value) IN ('integer', 'text'))"
+    ") WITHOUT ROWID;"
+    "PRAGMA application_id = 1465075761;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1465075761);
+
+constexpr const char* kUpsert =
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM settings";
+constexpr const char* kLoad = "SELECT key, value, typeof(value) FROM settings";
+
+enum class Fault {
+    None,
+    Invalid,      // the file is not a usable store: move it aside and start empty
+    Unavailable,  // the file may be fine but cannot be used now: leave it alone
+};
+
+struct OpenResult {
+    Fault fault = Fault::None;
+    std::string reason;
+};
+
+// Result codes that say something about the file's content rather than about access to it.
+// Busy, locked, permission, I/O and out-of-memory errors must never get a player's file moved.
+bool IsContentFault(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_ERROR:  // no such table or column: another schema
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+        case SQLITE_FORMAT:
+        case SQLITE_CONSTRAINT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+OpenResult FaultFrom(sqlite3* db, int rc) {
+    const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return {IsContentFault(rc) ? Fault::Invalid : Fault::Unavailable, message};
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// Runs a statement that yields one row and reads its first column as text (empty when NULL).
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.stmt);
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    const unsigned char* text = sqlite3_column_text(s.stmt, 0);
+    out.assign(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    return SQLITE_OK;
+}
+
+int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.stmt);
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    out = sqlite3_column_int64(s.stmt, 0);
+    return SQLITE_OK;
+}
+
+// sqlite3_bind_text with a null pointer binds SQL NULL; an empty view may carry one.
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    return sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(),
+                               SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// A file that does not even start like a database is judged before SQLite sees it: SQLite treats
+// a very short file as an empty database and would write over it.
+bool HasDatabaseHeader(const std::filesystem::path& file) {
+    static constexpr char kHeader[16] = "SQLite format 3";  // 15 characters and the NUL
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 16> head{};
+    in.read(head.data(), head.size());
+    return in.gcount() == static_cast<std::streamsize>(head.size()) &&
+           std::memcmp(head.data(), kHeader, head.size()) == 0;
+}
+
+std::string UtcTimestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+// Renames a damaged store and its write-ahead log out of the way, keeping both. The log must not
+// stay behind: SQLite would replay it into the fresh file. The shared-memory index is derived
+// data and is removed. Returns the new name, or empty on failure.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string base = ".corrupt-" + UtcTimestamp();
+    fs::path aside = WithSuffix(file, base);
+    for (int n = 1; fs::exists(aside, ec) || fs::exists(WithSuffix(aside, "-wal"), ec); ++n) {
+        aside = WithSuffix(file, base + "-" + std::to_string(n));
+    }
+    if (fs::exists(file, ec)) {
+        fs::rename(file, aside, ec);
+        if (ec) {
+            error = ec.message();
+            return {};
+        }
+    }
+    const fs::path wal = WithSuffix(file, "-wal");
+    if (fs::exists(wal, ec)) {
+        fs::rename(wal, WithSuffix(aside, "-wal"), ec);
+        if (ec && !fs::remove(wal, ec)) {
+            error = "cannot move or remove " + wal.string();
+            return {};
+        }
+    }
+    fs::remove(WithSuffix(file, "-shm"), ec);
+    return aside;
+}
+
+}  // namespace
+
+struct SettingsStore::Db {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+
+    Db() = default;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db() {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(remove);
+        sqlite3_finalize(removeAll);
+        // Closing the last connection checkpoints the log into the file.
+        sqlite3_close_v2(db);
+    }
+};
+
+namespace {
+
+// Opens `file` as a store and loads its rows into `values`. On failure `db` is left empty.
+template <typename Db, typename Values>
+OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, Values& values) {
+    values.clear();
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) > 0 && !ec && !HasDatabaseHeader(file)) {
+        return {Fault::Invalid, "not a database file"};
+    }
+
+    auto db = std::make_unique<Db>();
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        return {Fault::Unavailable,
+                db->db != nullptr ? sqlite3_errmsg(db->db) : sqlite3_errstr(rc)};
+    }
+    sqlite3* h = db->db;
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, 2000);
+
+    int64_t appId = 0;
+    int64_t objects = 0;
+    if ((rc = QueryInt(h, "PRAGMA application_id", appId)) != SQLITE_OK) return FaultFrom(h, rc);
+    if ((rc = QueryInt(h, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK) {
+        return FaultFrom(h, rc);
+    }
+
+    std::string mode;
+    if (appId == 0 && objects == 0) {
+        // A new (or empty) file: the journal mode must be set before the first table is written.
+        if ((rc = QueryText(h, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
+            return FaultFrom(h, rc);
+        }
+        if ((rc = sqlite3_exec(h, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            OpenResult result = FaultFrom(h, rc);
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            return result;
+        }
+    } else if (appId != kApplicationId) {
+        return {Fault::Invalid, "a database of another application"};
+    } else {
+        int64_t version = 0;
+        if ((rc = QueryInt(h, "PRAGMA user_version", version)) != SQLITE_OK) {
+            return FaultFrom(h, rc);
+        }
+        if (version != kSchemaVersion) {
+            return {Fault::Invalid, "unknown store version " + std::to_string(version)};
+        }
+        std::string check;
+        if ((rc = QueryText(h, "PRAGMA quick_check", check)) != SQLITE_OK) {
+            return FaultFrom(h, rc);
+        }
+        if (check != "ok") return {Fault::Invalid, "damaged: " + check};
+    }
+
+    {
+        Statement load;
+        if ((rc = sqlite3_prepare_v2(h, kLoad, -1, &load.stmt, nullptr)) != SQLITE_OK) {
+            return FaultFrom(h, rc);
+        }
+        while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
+            std::string keyText(key != nullptr ? key : "",
+                                static_cast<size_t>(sqlite3_column_bytes(load.stmt, 0)));
+            switch (sqlite3_column_type(load.stmt, 1)) {
+                case SQLITE_INTEGER: {
+                    int64_t v = sqlite3_column_int64(load.stmt, 1);
+                    if (v < std::numeric_limits<int32_t>::min() ||
+                        v > std::numeric_limits<int32_t>::max()) {
+                        return {Fault::Invalid, "value of key \"" + keyText + "\" out of range"};
+                    }
+                    values.insert_or_assign(std::move(keyText), static_cast<int32_t>(v));
+                    break;
+                }
+                case SQLITE_TEXT: {
+                    const char* text =
+                        reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 1));
+                    values.insert_or_assign(
+                        std::move(keyText),
+                        std::string(text != nullptr ? text : "",
+                                    static_cast<size_t>(sqlite3_column_bytes(load.stmt, 1))));
+                    break;
+                }
+                default:
+                    return {Fault::Invalid, "value of key \"" + keyText + "\" has a wrong type"};
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            values.clear();
+            return FaultFrom(h, rc);
+        }
+    }
+
+    if ((rc = sqlite3_prepare_v2(h, kUpsert, -1, &db->upsert, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(h, kDelete, -1, &db->remove, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(h, kDeleteAll, -1, &db->removeAll, nullptr)) != SQLITE_OK) {
+        values.clear();
+        return FaultFrom(h, rc);
+    }
+    // Only now, with the file known to be a whole store, may it be changed: a file that is moved
+    // aside must stay as it was found.
+    if (mode.empty() && (rc = QueryText(h, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
+        values.clear();
+        return FaultFrom(h, rc);
+    }
+    if (mode != "wal") {
+        // Some file systems cannot share the log's index; rollback journals still commit whole.
+        Log::Warning("Settings store " + file.string() + " runs in journal mode " + mode);
+    }
+    if ((rc = sqlite3_exec(h, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK) {
+        values.clear();
+        return FaultFrom(h, rc);
+    }
+    out = std::move(db);
+    return {};
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::Instance() {
+    static SettingsStore store(DataDir() / "settings.db");
+    return store;
+}
+
+SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)) {
+    Open();
+}
+
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::Open() {
+    std::error_code ec;
+    if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), ec);
+
+    OpenResult result = TryOpen(_file, _db, _values);
+    if (result.fault == Fault::Invalid) {
+        std::string error;
+        std::filesystem::path aside = MoveAside(_file, error);
+        if (aside.empty()) {
+            Log::Error("Settings store " + _file.string() + " is not a valid store (" +
+                       result.reason + ") and cannot be moved aside (" + error +
+                       "); values are kept in memory only");
+            return;
+        }
+        Log::Error("Settings store " + _file.string() + " is not a valid store (" + result.reason +
+                   "); moved aside to " + aside.string() + "; starting with defaults");
+        result = TryOpen(_file, _db, _values);
+    }
+    if (result.fault != Fault::None) {
+        Log::Error("Settings store " + _file.string() + " cannot be opened (" + result.reason +
+                   "); values are kept in memory only");
+    }
+}
+
+bool SettingsStore::IsPersistent() const {
+    std::lock_guard lock(_mutex);
+    return _db != nullptr;
+}
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t def) const {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return def;
+    const int32_t* value = std::get_if<int32_t>(&it->second);
+    return value != nullptr ? *value : def;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string def) const {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return def;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value != nullptr ? *value : def;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(_mutex);
+    return _values.find(key) != _values.end();
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value) {
+    std::lock_guard lock(_mutex);
+    Value v(value);
+    Write(key, v);
+    _values.insert_or_assign(std::string(key), std::move(v));
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(_mutex);
+    Value v(std::in_place_type<std::string>, value);
+    Write(key, v);
+    _values.insert_or_assign(std::string(key), std::move(v));
+}
+
+void SettingsStore::Write(std::string_view key, const Value& value) {
+    if (!_db) return;
+    sqlite3_stmt* s = _db->upsert;
+    BindText(s, 1, key);
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(s, 2, *i);
+    } else {
+        BindText(s, 2, std::get<std::string>(value));
+    }
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+        Log::Error("Settings store " + _file.string() + ": cannot write key \"" + std::string(key) +
+                   "\" (" + sqlite3_errmsg(_db->db) + ")");
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return;
+    _values.erase(it);
+    if (!_db) return;
+    sqlite3_stmt* s = _db->remove;
+    BindText(s, 1, key);
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        Log::Error("Settings store " + _file.string() + ": cannot delete key \"" +
+                   std::string(key) + "\" (" + sqlite3_errmsg(_db->db) + ")");
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+}
+
+void SettingsStore::DeleteAll() {
+    std::lock_guard lock(_mutex);
+    _values.clear();
+    if (!_db) return;
+    if (sqlite3_step(_db->removeAll) != SQLITE_DONE) {
+        Log::Error("Settings store " + _file.string() + ": cannot delete all keys (" +
+                   sqlite3_errmsg(_db->db) + ")");
+    }
+    sqlite3_reset(_db->removeAll);
+}
+
+bool SettingsStore::Save() {
+    std::lock_guard lock(_mutex);
+    if (!_db) return false;
+    // In WAL mode with synchronous NORMAL a checkpoint syncs the log, copies it into the file and
+    // syncs the file: afterwards every commit survives a power cut too.
+    Statement s;
+    int rc = sqlite3_prepare_v2(_db->db, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &s.stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s.stmt);
+    if (rc == SQLITE_ROW && sqlite3_column_int(s.stmt, 0) == 0) return true;
+    if (rc == SQLITE_ROW) {
+        Log::Error("Settings store " + _file.string() + ": save blocked by another connection");
+    } else {
+        Log::Error("Settings store " + _file.string() + ": save failed (" +
+                   sqlite3_errmsg(_db->db) + ")");
+    }
+    return false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,81 @@
+#pragma once
+// The persistent key-value store of the player's progress: 32-bit ints and strings by key.
+//
+// Storage. One SQLite database file ("settings.db" in the data folder for the app's store), one
+// table of (key, value) rows. Reads are served from memory: every row is loaded into a map when
+// the store opens, and that map stays the source of truth. Every write goes to memory and is
+// committed to the file at once in its own small transaction (WAL journal, synchronous NORMAL):
+// a process killed at any moment leaves a whole state on disk holding every write that returned
+// before the kill. What NORMAL leaves open is a power cut, which can lose the last commits;
+// Save() closes that gap (checkpoint with the file synced) and is called at pause, resume, quit
+// and the back key.
+//
+// One value per key. A key holds either an int or a string; setting one kind replaces the other.
+// GetInt on a key holding a string returns the default, and GetString on a key holding an int
+// returns the default; HasKey is true for either kind.
+//
+// Ints are signed 32-bit. Unsigned 32-bit ids (level and skin ids) are stored through
+// static_cast<int32_t> and read back with static_cast<uint32_t>; ids >= 2^31 round-trip.
+//
+// Damaged files. A file that is not a valid store (not a database, truncated or otherwise
+// damaged, a database of another application or schema) is kept but moved aside, renamed with the
+// suffix ".corrupt-<UTC timestamp>"; an error naming both files is logged and the store starts
+// empty, so every read gives its default. A file that cannot be opened for another reason (no
+// permission, locked, disk error) is left untouched and the store works in memory only, logged.
+// A failed write is logged; the value stays in memory for the rest of the run.
+//
+// Keys and values are any bytes and always reach SQLite as bound parameters. All operations are
+// thread-safe; the game uses the store from the main thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Engine {
+
+class SettingsStore {
+public:
+    // The app's store: "settings.db" in DataDir(), opened on first use, closed at process exit.
+    static SettingsStore& Instance();
+
+    // Opens (or creates) the store in `file`; its folder is created if missing.
+    explicit SettingsStore(std::filesystem::path file);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    int32_t GetInt(std::string_view key, int32_t def = 0) const;
+    void SetInt(std::string_view key, int32_t value);
+    std::string GetString(std::string_view key, std::string def = "") const;
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Makes every write so far durable on the storage device. Returns false (and logs) when that
+    // failed or the store has no file.
+    bool Save();
+
+    const std::filesystem::path& File() const { return _file; }
+    // False when the store could not open its file and keeps values in memory only.
+    bool IsPersistent() const;
+
+private:
+    struct Db;
+    using Value = std::variant<int32_t, std::string>;
+
+    void Open();
+    void Write(std::string_view key, const Value& value);
+
+    std::filesystem::path _file;
+    mutable std::mutex _mutex;
+    std::map<std::string, Value, std::less<>> _values;
+    std::unique_ptr<Db> _db;
+};
+
+}  // namespace Engine

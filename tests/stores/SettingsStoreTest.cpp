@@ -1,0 +1,304 @@
+#include "engine/settings/SettingsStore.h"
+
+#include "TempDir.h"
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::SettingsStore;
+using StoresTest::ReadFile;
+using StoresTest::TempDir;
+using StoresTest::WriteFile;
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    fs::path File() const { return _tmp / "data" / "settings.db"; }
+
+    // Files in the folder whose name starts with "settings.db.corrupt-" and does not end in -wal.
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(File().parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("settings.db.corrupt-") && !name.ends_with("-wal")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    TempDir _tmp;
+};
+
+TEST_F(SettingsStoreTest, IntsRoundTripThroughReopenIncludingUnsignedIds) {
+    const std::vector<std::pair<std::string, int32_t>> cases = {
+        {"zero", 0},
+        {"one", 1},
+        {"minus", -1},
+        {"max", std::numeric_limits<int32_t>::max()},
+        {"min", std::numeric_limits<int32_t>::min()},
+        {"id_2_31", static_cast<int32_t>(0x80000000u)},
+        {"id_max", static_cast<int32_t>(0xFFFFFFFFu)},
+        {"cur_skin_key0", 1001},
+    };
+    {
+        SettingsStore store(File());
+        ASSERT_TRUE(store.IsPersistent());
+        for (const auto& [key, value] : cases) store.SetInt(key, value);
+        for (const auto& [key, value] : cases) EXPECT_EQ(store.GetInt(key, 7), value) << key;
+    }
+    SettingsStore reopened(File());
+    for (const auto& [key, value] : cases) EXPECT_EQ(reopened.GetInt(key, 7), value) << key;
+    EXPECT_EQ(static_cast<uint32_t>(reopened.GetInt("id_2_31")), 0x80000000u);
+    EXPECT_EQ(static_cast<uint32_t>(reopened.GetInt("id_max")), 0xFFFFFFFFu);
+}
+
+TEST_F(SettingsStoreTest, StringsRoundTripByteForByte) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty", ""},
+        {"list", "1001,1005,"},
+        {"quotes", "it's \"quoted\" `and` \\escaped\\"},
+        {"injection", "x'); DROP TABLE settings; --"},
+        {"unicode", "水枪 ✓ 𝄞 ünïcødé"},
+        {"numeric", "123"},
+        {std::string("nul\0key", 7), std::string("a\0b", 3)},
+        {"key with 'quote\"", "value"},
+        {"", "empty key"},
+        {"long", std::string(100000, 'x')},
+    };
+    {
+        SettingsStore store(File());
+        for (const auto& [key, value] : cases) store.SetString(key, value);
+    }
+    SettingsStore reopened(File());
+    for (const auto& [key, value] : cases) {
+        EXPECT_TRUE(reopened.HasKey(key)) << key;
+        EXPECT_EQ(reopened.GetString(key, "default"), value) << key;
+    }
+    // A numeric-looking string stays a string.
+    EXPECT_EQ(reopened.GetInt("numeric", -5), -5);
+}
+
+TEST_F(SettingsStoreTest, DefaultsKindsAndDeletion) {
+    {
+        SettingsStore store(File());
+        EXPECT_EQ(store.GetInt("missing"), 0);
+        EXPECT_EQ(store.GetInt("missing", 42), 42);
+        EXPECT_EQ(store.GetString("missing"), "");
+        EXPECT_EQ(store.GetString("missing", "dflt"), "dflt");
+        EXPECT_FALSE(store.HasKey("missing"));
+
+        // One value per key: the later kind replaces the earlier one.
+        store.SetInt("k", 5);
+        EXPECT_EQ(store.GetString("k", "d"), "d");
+        store.SetString("k", "text");
+        EXPECT_EQ(store.GetInt("k", -1), -1);
+        EXPECT_EQ(store.GetString("k"), "text");
+
+        store.SetInt("gone", 1);
+        store.SetInt("kept", 2);
+        store.DeleteKey("gone");
+        store.DeleteKey("never-there");
+        EXPECT_FALSE(store.HasKey("gone"));
+        EXPECT_TRUE(store.Save());
+    }
+    {
+        SettingsStore store(File());
+        EXPECT_EQ(store.GetString("k"), "text");
+        EXPECT_EQ(store.GetInt("k", -1), -1);
+        EXPECT_FALSE(store.HasKey("gone"));
+        EXPECT_EQ(store.GetInt("kept"), 2);
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("kept"));
+        store.SetInt("after", 3);
+    }
+    SettingsStore store(File());
+    EXPECT_FALSE(store.HasKey("kept"));
+    EXPECT_FALSE(store.HasKey("k"));
+    EXPECT_EQ(store.GetInt("after"), 3);
+}
+
+TEST_F(SettingsStoreTest, SaveCheckpointsTheLogIntoTheFile) {
+    SettingsStore store(File());
+    store.SetInt("PlayerCoin", 250);
+    EXPECT_GT(fs::file_size(fs::path(File().string() + "-wal")), 0u);
+    LogCapture log;
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(fs::file_size(fs::path(File().string() + "-wal")), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    // The database file alone, without its log, holds the value.
+    fs::copy_file(File(), _tmp / "copy.db");
+    SettingsStore copy(_tmp / "copy.db");
+    EXPECT_EQ(copy.GetInt("PlayerCoin"), 250);
+}
+
+// A child writes a burst of keys and reports each write that returned; the parent kills it
+// mid-burst with SIGKILL, several times over the same file. Each reopened store must hold a
+// whole state: every reported write, and for a step i the value "v<i>" under "k<i>" only
+// together with all earlier steps.
+TEST_F(SettingsStoreTest, KilledWriterLeavesWholeStateWithEveryReturnedWrite) {
+    int32_t expectedLast = -1;
+    for (int32_t killAfter : {40, 400, 1500}) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            SettingsStore store(File());
+            for (int32_t i = store.GetInt("last", -1) + 1; i < 1000000; ++i) {
+                store.SetString("k" + std::to_string(i), "v" + std::to_string(i));
+                store.SetInt("last", i);
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+            _exit(2);  // the parent should have killed us long before
+        }
+        close(fds[1]);
+        int32_t reported = expectedLast;
+        int32_t value = 0;
+        int32_t seen = 0;
+        while (seen < killAfter && read(fds[0], &value, sizeof value) == sizeof value) {
+            reported = value;
+            ++seen;
+        }
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        LogCapture log;
+        SettingsStore store(File());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        const int32_t last = store.GetInt("last", -1);
+        EXPECT_GE(last, reported);
+        EXPECT_GT(last, expectedLast);
+        for (int32_t i = 0; i <= last; ++i) {
+            ASSERT_EQ(store.GetString("k" + std::to_string(i)), "v" + std::to_string(i)) << i;
+        }
+        // The kill may fall between a step's two writes, never further.
+        EXPECT_FALSE(store.HasKey("k" + std::to_string(last + 2)));
+        expectedLast = last;
+    }
+}
+
+void MakeDatabase(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsStoreTest, InvalidFilesAreMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+    };
+    const Case cases[] = {
+        {"garbage",
+         [](const fs::path& file) {
+             std::string bytes;
+             for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 7919) % 251);
+             WriteFile(file, bytes);
+         }},
+        {"short garbage", [](const fs::path& file) { WriteFile(file, "PlayerCoin=100"); }},
+        {"truncated store",
+         [](const fs::path& file) {
+             {
+                 SettingsStore store(file);
+                 for (int i = 0; i < 400; ++i) {
+                     store.SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+                 }
+             }
+             fs::resize_file(file, fs::file_size(file) / 2);
+         }},
+        {"another application's database",
+         [](const fs::path& file) {
+             MakeDatabase(file,
+                          "CREATE TABLE scores (name TEXT, points INTEGER);"
+                          "INSERT INTO scores VALUES ('a', 1);");
+         }},
+        {"our id with another schema",
+         [](const fs::path& file) {
+             MakeDatabase(file,
+                          "CREATE TABLE settings (name TEXT PRIMARY KEY, data BLOB);"
+                          "PRAGMA application_id = 1465075761; PRAGMA user_version = 1;");
+         }},
+        {"newer store version",
+         [](const fs::path& file) {
+             { SettingsStore store(file); }
+             MakeDatabase(file, "PRAGMA user_version = 9;");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File().parent_path());
+        fs::create_directories(File().parent_path());
+        c.make(File());
+        const std::string original = ReadFile(File());
+
+        LogCapture log;
+        {
+            SettingsStore store(File());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("PlayerCoin", 17), 17);
+            EXPECT_FALSE(store.HasKey("key1"));
+            store.SetInt("PlayerCoin", 18);
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        ASSERT_FALSE(log.Entries().empty());
+        const std::string text = log.Entries().back().text;
+        EXPECT_NE(text.find(File().string() + " is not a valid store"), std::string::npos) << text;
+
+        const std::vector<fs::path> aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(text.find("moved aside to " + aside[0].string()), std::string::npos) << text;
+        EXPECT_TRUE(ReadFile(aside[0]) == original) << "the moved file was changed";
+
+        SettingsStore reopened(File());
+        EXPECT_EQ(reopened.GetInt("PlayerCoin"), 18);
+        EXPECT_EQ(AsideFiles().size(), 1u);
+    }
+}
+
+TEST_F(SettingsStoreTest, EmptyFileIsAFreshStore) {
+    WriteFile(File(), "");
+    LogCapture log;
+    SettingsStore store(File());
+    store.SetInt("a", 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(SettingsStoreTest, UnopenableFileKeepsValuesInMemory) {
+    // A folder where the file should be: nothing to move aside, nothing to lose.
+    fs::create_directories(File());
+    LogCapture log;
+    SettingsStore store(File());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be opened"));
+    store.SetInt("a", 4);
+    EXPECT_EQ(store.GetInt("a"), 4);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(fs::is_directory(File()));
+}
+
+}  // namespace
