@@ -3,7 +3,7 @@
 //
 //   modelgen --src-root assets/models --out-root <build>/generated/Resources SRC.json...
 //       writes <out-root>/Prefabs/<path below src-root>.glb for every source
-//   modelgen --preview OUT.png [--yaw DEG] SRC.json
+//   modelgen --preview OUT.png [--yaw DEG] [--zoom F] SRC.json
 //   modelgen --sheet OUT.png [--yaw DEG] [--columns N] SRC.json...
 #include <CLI/CLI.hpp>
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Builds vertex-coloured .glb models from primitive sources"};
     std::vector<std::string> sources;
     std::string srcRoot, outRoot, preview, sheet;
-    float yaw = 0;
+    float yaw = 0, zoom = 1;
     int columns = 6;
     app.add_option("sources", sources, "model source files (.json)")->required();
     app.add_option("--src-root", srcRoot, "folder the source paths are taken relative to");
@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
     app.add_option("--preview", preview, "render the one source to this PNG");
     app.add_option("--sheet", sheet, "render every source into one labelled PNG");
     app.add_option("--yaw", yaw, "turn the models about +Y (degrees) before viewing");
+    app.add_option("--zoom", zoom, "move the camera closer by this factor")
+        ->check(CLI::Range(0.1, 20.0));
     app.add_option("--columns", columns, "tiles per row of the sheet")->check(CLI::Range(1, 64));
     CLI11_PARSE(app, argc, argv);
 
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
 
     PreviewOptions options;
     options.yawDegrees = yaw;
+    options.eye = options.target + (options.eye - options.target) * (1 / zoom);
     if (!preview.empty()) {
         if (sources.size() != 1) {
             std::cerr << "modelgen: --preview takes exactly one source\n";
