@@ -1,0 +1,22 @@
+#pragma once
+// Meshes from binary glTF (.glb). Every triangle primitive of every mesh reachable from the
+// default scene's nodes is baked with its node's world transform into one MeshData (a model is
+// one static mesh in this game). Read per vertex: POSITION, NORMAL (computed flat when absent),
+// COLOR_0 (float, normalised ubyte or ushort; RGB or RGBA) multiplied by the primitive material's
+// baseColorFactor; without COLOR_0 the vertices take the baseColorFactor (white without a
+// material), so a model's look is entirely in its vertex colours. TEXCOORD_0 when present.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/MeshData.h"
+
+namespace Engine {
+
+// Null with `error` set when the bytes are not a usable glb (no triangles counts as unusable).
+std::optional<MeshData> LoadGlb(const uint8_t* bytes, size_t size, const std::string& name,
+                                std::string* error = nullptr);
+
+}  // namespace Engine

@@ -1,0 +1,92 @@
+#pragma once
+// Plain data shared by the renderer and its users: handles, materials, the 2D draw list and the
+// per-camera frame description. No GL here: game code and the UI toolkit include this freely.
+//
+// Handles are small numbers owned by the renderer; 0 is always "none". They stay valid until
+// destroyed explicitly (meshes and materials live for the whole run in this game).
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace Engine {
+
+class Camera;
+
+using MeshHandle = uint32_t;
+using MaterialHandle = uint32_t;
+using TextureHandle = uint32_t;
+inline constexpr uint32_t kNoHandle = 0;
+
+// How a surface is shaded. Colours multiply: final = color * (vertex colour if used) * texture.
+struct Material {
+    Color color = Color::White();
+    bool vertexColors = true;  // multiply by the mesh's COLOR_0 (ignored when the mesh has none)
+    bool lit = true;           // directional light + ambient; unlit shows the colour as is
+    bool transparent = false;  // alpha-blended, drawn after opaque objects, no depth writes
+    bool doubleSided = false;
+};
+
+enum class TextureFormat {
+    RGBA8,   // four bytes per pixel
+    Alpha8,  // one byte per pixel, sampled as white with that alpha (font atlases)
+};
+
+struct TextureInfo {
+    int width = 0;
+    int height = 0;
+    TextureFormat format = TextureFormat::RGBA8;
+};
+
+// Rectangle in target pixels, top-left origin (x right, y down).
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+// Screen-space 2D geometry (the UI toolkit builds these). Positions are target pixels with a
+// top-left origin; colours are 0xAABBGGRR (bytes R, G, B, A in memory order).
+struct UiVertex {
+    Vec2 position;
+    Vec2 uv;
+    uint32_t rgba = 0xFFFFFFFFu;
+};
+
+struct UiDrawCommand {
+    TextureHandle texture = kNoHandle;  // none: untextured (vertex colour only)
+    PixelRect scissor;                  // empty: no clipping
+    uint32_t indexOffset = 0;           // first index of this command in the list
+    uint32_t indexCount = 0;
+};
+
+// Commands are drawn in the order given, with alpha blending and no depth test.
+struct UiDrawList {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UiDrawCommand> commands;
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+};
+
+// What a camera hook learns about the pass that has just drawn.
+struct CameraFrame {
+    Camera* camera = nullptr;
+    int targetWidth = 0;  // pixels of the target (window drawable or render texture)
+    int targetHeight = 0;
+    bool toTexture = false;
+    Mat4 view;
+    Mat4 projection;
+    Mat4 viewProjection;
+    uint32_t cullingMask = 0;
+};
+
+inline uint32_t PackRGBA8(Color c) {
+    auto b = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+}  // namespace Engine
