@@ -65,6 +65,8 @@ public:
     explicit DesktopSdk(DesktopSdkOptions options);
 
     const DesktopSdkOptions& Options() const { return _options; }
+    // Answers follow changes at once (tests and tools adjust a running SDK).
+    DesktopSdkOptions& Options() { return _options; }
     AdOverlays& Overlays() { return _overlays; }
     // Advances the ad countdowns; the app host calls it once per frame with the real delta.
     void Update(float realDelta) { _overlays.Update(realDelta); }

@@ -1,0 +1,89 @@
+#pragma once
+// A fresh start-up world per test: a scene with "Main", the desktop SDK recording its calls, an
+// empty settings store, game time 0, and no timers or listeners left from earlier tests.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/DataDir.h"
+#include "engine/scene/Scene.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/time/GameClock.h"
+#include "framework/message/MessageCenter.h"
+#include "framework/scheduler/Scheduler.h"
+#include "java/SceneMessages.h"
+#include "java/desktop/DesktopSdk.h"
+#include "sdk/RozezaConfig.h"
+
+class SdkFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool dataDirSet = false;
+        if (!dataDirSet) {
+            Engine::SetDataDir(std::filesystem::temp_directory_path() /
+                               ("wash_test_sdk_" + std::to_string(::getpid())));
+            dataDirSet = true;
+        }
+        Engine::SettingsStore::Instance().DeleteAll();
+        Engine::GameClock::Reset();
+        MessageCenter::Clear();
+        Engine::Java::SceneMessages::Instance().ClearPending();
+        RozezaConfig::FstAwardPop = 3;
+        RozezaConfig::AwardIntervalNum = 3;
+        RozezaConfig::DelayGiveUp = 1;
+        RozezaConfig::FstVideo = 1;
+        RozezaConfig::IntervalNum = 1;
+        scene = std::make_unique<Engine::Scene>("Test");
+        Engine::Scene::SetActive(scene.get());
+        Engine::GameObject::Create("Main");
+        InstallSdk({});
+    }
+
+    void TearDown() override {
+        Engine::Scene::SetActive(nullptr);
+        scene.reset();
+        Engine::Java::SceneMessages::Instance().ClearPending();
+        MessageCenter::Clear();
+    }
+
+    void InstallSdk(Engine::Java::Desktop::DesktopSdkOptions options) {
+        options.recordCalls = true;
+        sdk = Engine::Java::Desktop::InstallDesktopSdk(std::move(options));
+    }
+    void SetRemote(const char* key, int value) { sdk->Options().remote[key] = value; }
+
+    // One frame as the app host runs it: time, scene messages, scheduler step.
+    void Frame(float time) {
+        Engine::GameClock::SetTime(time);
+        Engine::Java::DeliverPendingMessages();
+        Scheduler::Instance().Update();
+    }
+
+    // Recorded SDK calls as "method(arg,arg)", optionally only those named in `only`.
+    std::vector<std::string> Calls(std::initializer_list<std::string_view> only = {}) const {
+        std::vector<std::string> out;
+        for (const auto& call : sdk->Calls()) {
+            if (only.size() && std::find(only.begin(), only.end(), call.method) == only.end())
+                continue;
+            std::string text = call.method + "(";
+            for (std::size_t i = 0; i < call.args.size(); ++i) {
+                if (i) text += ",";
+                const auto& a = call.args[i];
+                text += a.is_string() ? a.get<std::string>() : a.dump();
+            }
+            out.push_back(text + ")");
+        }
+        return out;
+    }
+    void ClearCalls() { sdk->ClearCalls(); }
+
+    std::unique_ptr<Engine::Scene> scene;
+    std::shared_ptr<Engine::Java::Desktop::DesktopSdk> sdk;
+};
+
+using Strings = std::vector<std::string>;
