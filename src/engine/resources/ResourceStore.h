@@ -17,7 +17,7 @@
 // Prefabs/UI/MenuUI.prefab below a Resources folder or at the root of the pack. The kind of a load
 // picks the file extension (see ResourceKind). When several roots hold a path, the root mounted
 // first wins; MountDefault() mounts generated content before hand-written content, and the pack
-// last.
+// last. For Text the extension order comes first: a .txt in any root wins over a .json.
 //
 // MountDefault() finds the roots so:
 //   generated  $WASH_GENERATED_DIR, else $WASH_BUILD_DIR/generated, else the nearest folder above
