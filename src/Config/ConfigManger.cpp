@@ -2,11 +2,6 @@
 
 namespace Assets::Config {
 
-ConfigManger& ConfigManger::Instance() {
-    static ConfigManger instance;
-    return instance;
-}
-
 void ConfigManger::Initialize() {
     LoadConfig();
     localizeManager = &LocalizationTool::LocalizeManager::Instance();

@@ -10,21 +10,18 @@
 #include "Config/GunSkinData.h"
 #include "Config/LevelData.h"
 #include "LocalizationTool/LocalizeManager.h"
+#include "framework/singleton/Singleton.h"
 
 namespace Assets::Config {
 
-class ConfigManger {
+// ConfigManger::Instance() is the app's instance; Initialize is called once by the app entry.
+// Other instances are for tools and tests.
+class ConfigManger : public Singleton<ConfigManger> {
 public:
-    // The app's instance, created on first use; Initialize is called once by the app entry.
-    static ConfigManger& Instance();
-
     ConfigManger() = default;
-    virtual ~ConfigManger() = default;
-    ConfigManger(const ConfigManger&) = delete;
-    ConfigManger& operator=(const ConfigManger&) = delete;
 
     // LoadConfig(), then takes the localization instance and initialises it.
-    virtual void Initialize();
+    void Initialize() override;
 
     // Loads LevelDataConfig, ChaLvDataConfig, GunSkinDataConfig, in that order.
     void LoadConfig();

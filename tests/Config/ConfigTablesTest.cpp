@@ -9,12 +9,18 @@
 #include "Config/ConfigLoadTool.h"
 #include "Config/ConfigManger.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceStore.h"
 
 using namespace Assets::Config;
 using Engine::LogCapture;
 using Engine::LogLevel;
 
 namespace {
+
+std::filesystem::path AssetsDir() {
+    const char* dir = std::getenv("WASH_ASSETS_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(WASH_TEST_ASSETS_DIR);
+}
 
 // Serves table texts from memory, keyed by resource path.
 ConfigLoadTool::TextSource Texts(std::map<std::string, std::string> texts) {
@@ -151,9 +157,7 @@ TEST(ConfigTables, TablePathIsTheClassNameAfterTheLastDot) {
 
 // The packaged tables themselves: they load cleanly and hold what the game relies on.
 TEST(ConfigTables, PackagedTablesLoadAndHoldTheGamesData) {
-    const char* assets = std::getenv("WASH_ASSETS_DIR");
-    ASSERT_NE(assets, nullptr);
-    const std::filesystem::path root = std::filesystem::path(assets) / "Resources";
+    const std::filesystem::path root = AssetsDir() / "Resources";
     auto fromFiles = [root](std::string_view path) -> std::optional<std::string> {
         std::ifstream in(root / (std::string(path) + ".json"));
         if (!in) return std::nullopt;
@@ -200,4 +204,21 @@ TEST(ConfigTables, PackagedTablesLoadAndHoldTheGamesData) {
     EXPECT_GE(ad, 2);
     EXPECT_GE(surprise, 2);
     EXPECT_GE(lucky, 2);
+}
+
+// Start-up through the real resource store: tables and localization come from assets/Resources.
+TEST(ConfigManger, InitializeLoadsFromTheResourceStoreAndBringsUpLocalization) {
+    Engine::ResourceStore& store = Engine::ResourceStore::Instance();
+    store.UnmountAll();
+    ASSERT_TRUE(store.Mount(AssetsDir() / "Resources"));
+    LogCapture log;
+    ConfigManger& manager = ConfigManger::Instance();
+    manager.Initialize();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    ASSERT_NE(manager.LevelData.GetData(1), nullptr);
+    EXPECT_EQ(manager.LevelData.GetData(1)->Model, "Car");
+    EXPECT_NE(manager.GunSkinData.GetData(1001), nullptr);
+    EXPECT_EQ(manager.localizeManager, &LocalizationTool::LocalizeManager::Instance());
+    EXPECT_EQ(manager.GetTextContent(1001), "Equipped");
+    store.UnmountAll();
 }

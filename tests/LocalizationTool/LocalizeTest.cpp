@@ -17,6 +17,11 @@ using Engine::LogLevel;
 
 namespace {
 
+std::filesystem::path AssetsDir() {
+    const char* dir = std::getenv("WASH_ASSETS_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(WASH_TEST_ASSETS_DIR);
+}
+
 LocalizeManager::TextSource Texts(std::map<std::string, std::string> texts) {
     return [texts = std::move(texts)](std::string_view path) -> std::optional<std::string> {
         auto it = texts.find(std::string(path));
@@ -75,9 +80,7 @@ TEST(LocalizeManager, MalformedTablesAreReportedAndGoodItemsKept) {
 }
 
 TEST(LocalizeManager, PackagedTextsCoverTheIdsTheScreensUse) {
-    const char* assets = std::getenv("WASH_ASSETS_DIR");
-    ASSERT_NE(assets, nullptr);
-    const std::filesystem::path root = std::filesystem::path(assets) / "Resources";
+    const std::filesystem::path root = AssetsDir() / "Resources";
     LogCapture log;
     LocalizeManager manager;
     manager.Initialize([root](std::string_view path) -> std::optional<std::string> {

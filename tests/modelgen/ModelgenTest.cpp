@@ -27,7 +27,7 @@ std::string ReadFile(const fs::path& path) {
 
 fs::path AssetsDir() {
     const char* dir = std::getenv("WASH_ASSETS_DIR");
-    return dir ? fs::path(dir) : fs::path("assets");
+    return dir ? fs::path(dir) : fs::path(WASH_TEST_ASSETS_DIR);
 }
 
 Mesh Build(const std::string& source) {
