@@ -43,20 +43,14 @@ function(wash_program name)
   target_link_libraries(${name} PRIVATE wash_options ${ARG_LIBS})
 endfunction()
 
-# Environment every test runs in: no display, no sound card, no shared data folder.
-set(WASH_TEST_ENV
-  "SDL_VIDEODRIVER=offscreen"
-  "SDL_AUDIODRIVER=dummy"
-  "WASH_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets"
-  "WASH_BUILD_DIR=${CMAKE_BINARY_DIR}")
-
 # wash_test(NAME SOURCES src... LIBS lib...): one GoogleTest program, its cases registered with CTest.
+# Its main (tests/support/TestMain.cpp) sets up the environment every test runs in: no display,
+# no sound card, the repository's assets.
 function(wash_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE wash_options GTest::gtest GTest::gtest_main ${ARG_LIBS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${WASH_TEST_ENV}")
+  target_link_libraries(${name} PRIVATE wash_options wash_test_main GTest::gtest ${ARG_LIBS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # wash_bench(NAME SOURCES src... LIBS lib...): one Google Benchmark program, run by `make bench`.
