@@ -87,3 +87,22 @@ TEST(Callback, CarriesMethodAndTargetNames) {
         EXPECT_EQ(c.target, c.expectTarget);
     }
 }
+
+namespace {
+int g_freeCalls = 0;
+void OnFree(int v) {
+    g_freeCalls += v;
+}
+void OnOtherFree(int) {}
+}  // namespace
+
+TEST(Callback, FreeFunctionsCompareByFunction) {
+    auto cb = EXTEND_FUNCTION(&OnFree);
+    static_assert(std::is_same_v<decltype(cb), Callback<int>>);
+    EXPECT_EQ(cb, EXTEND_FUNCTION(OnFree));
+    EXPECT_FALSE(cb == EXTEND_FUNCTION(&OnOtherFree));
+    EXPECT_EQ(cb.MethodName(), "OnFree");
+    EXPECT_EQ(cb.TargetName(), "");
+    cb(3);
+    EXPECT_EQ(g_freeCalls, 3);
+}
