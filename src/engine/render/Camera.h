@@ -39,6 +39,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
 
+    // A clone of a camera with a render texture gets its own texture of the same size (two
+    // cameras drawing into one texture would overwrite each other's picture).
+    std::unique_ptr<Component> CloneComponent() const override;
+
     void SetTargetTexture(std::shared_ptr<RenderTexture> target) { _target = std::move(target); }
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return _target; }
 
@@ -57,6 +61,9 @@ public:
     Ray ScreenPointToRay(Vec2 screen) const;
     // x, y: target pixels (bottom-left origin); z: distance in front of the camera.
     Vec3 WorldToScreenPoint(Vec3 world) const;
+
+private:
+    std::shared_ptr<RenderTexture> _target;
 };
 
 }  // namespace Engine

@@ -41,7 +41,8 @@ public:
     GameObject* FindObject(std::string_view relativePath) const;
     Transform* FindTransform(std::string_view relativePath) const;
 
-    // Runs the deferred lookups (the template loader calls this once).
+    // The template loader sets the root once the tree is built, then runs the deferred lookups.
+    void SetRoot(GameObject* root) { _root = root; }
     void RunDeferred();
 
 private:

@@ -1,0 +1,876 @@
+// Renderer: GPU tables (meshes, textures), per-frame batches and the camera passes.
+//
+// Sections: tables and handles · submissions · textures · context · frame (passes, meshes,
+// instances, billboards, UI lists) · read-back.
+
+#include "engine/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/log/Log.h"
+#include "engine/render/CameraPasses.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+
+namespace {
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    bool hasColors = false;
+};
+
+struct MeshEntry {
+    std::shared_ptr<const MeshData> data;
+    GpuMesh gpu;
+};
+
+struct TextureEntry {
+    TextureInfo info;
+    GLuint gl = 0;
+    std::vector<uint8_t> pending;  // pixels waiting for a context
+    bool alive = false;
+    bool renderTarget = false;  // owned by a RenderTexture
+};
+
+struct InstanceBatch {
+    MeshHandle mesh;
+    MaterialHandle material;
+    int layer;
+    float scale;
+    size_t first;  // in instances
+    size_t count;
+};
+
+struct BillboardBatch {
+    int layer;
+    TextureHandle texture;
+    bool additive;
+    size_t first;
+    size_t count;
+};
+
+constexpr size_t kInstanceFloats = 7;   // position xyz, rotation xyzw
+constexpr size_t kBillboardFloats = 8;  // position xyz, size, colour rgba
+
+struct Programs {
+    GLuint mesh = 0, instanced = 0, gradient = 0, billboard = 0, ui = 0;
+};
+
+struct LightParams {
+    Vec3 direction{-0.3f, -1.0f, -0.5f};
+    Vec3 color{1, 1, 1};
+    Vec3 ambient{0.35f, 0.35f, 0.4f};
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    bool context = false;
+    Programs programs;
+    GLuint emptyVao = 0;  // for buffer-less draws (gradient, billboards)
+    GLuint instanceBuffer = 0, billboardBuffer = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint whiteTexture = 0;
+
+    std::vector<MeshEntry> meshes;  // handle = index + 1
+    std::unordered_map<const MeshData*, MeshHandle> meshByData;
+    std::vector<Material> materials;
+    std::vector<TextureEntry> textures;
+
+    std::vector<InstanceBatch> instanceBatches;
+    std::vector<float> instanceData;
+    std::vector<BillboardBatch> billboardBatches;
+    std::vector<float> billboardData;
+    bool uploaded = false;  // this frame's batches are on the GPU
+
+    std::vector<std::pair<HookId, CameraHook>> cameraHooks;
+    std::vector<std::pair<HookId, OverlayHook>> overlayHooks;
+    HookId nextHook = 1;
+
+    // The pass being drawn (valid inside RenderFrame).
+    bool passToTexture = false;
+    int passWidth = 0, passHeight = 0;
+};
+
+namespace {
+
+void ReleaseMesh(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = {};
+}
+
+// Interleaved position, normal, colour as the mesh programs read them.
+void UploadMesh(const MeshData& data, GpuMesh& gpu) {
+    const size_t n = data.positions.size();
+    const bool normals = data.normals.size() == n, colors = data.colors.size() == n;
+    std::vector<float> v;
+    v.reserve(n * 10);
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 p = data.positions[i], nn = normals ? data.normals[i] : Vec3{0, 1, 0};
+        Color c = colors ? data.colors[i] : Color::White();
+        v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
+    }
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(Gl::kPosition);
+    glVertexAttribPointer(Gl::kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(Gl::kNormal);
+    glVertexAttribPointer(Gl::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(Gl::kColor);
+    glVertexAttribPointer(Gl::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(data.indices.size());
+    gpu.hasColors = colors;
+}
+
+GLint Loc(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+void SetMat4(GLuint program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(Loc(program, name), 1, GL_FALSE, m.m);
+}
+
+void SetColor(GLuint program, const char* name, Color c) {
+    glUniform4f(Loc(program, name), c.r, c.g, c.b, c.a);
+}
+
+void SetVec3(GLuint program, const char* name, Vec3 v) {
+    glUniform3f(Loc(program, name), v.x, v.y, v.z);
+}
+
+LightParams CurrentLight() {
+    LightParams p;
+    if (Light* l = Light::Current()) {
+        p.direction = l->Direction();
+        p.color = Vec3{l->color.r, l->color.g, l->color.b} * l->intensity;
+        p.ambient = {l->ambient.r, l->ambient.g, l->ambient.b};
+    }
+    p.direction = p.direction.Normalized();
+    return p;
+}
+
+void ApplyMaterialState(const Material& m) {
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    if (m.transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void SetMaterialUniforms(GLuint program, const Material& m, const LightParams& light) {
+    SetColor(program, "uColor", m.color);
+    glUniform1f(Loc(program, "uUseVertexColor"), m.vertexColors ? 1.0f : 0.0f);
+    glUniform1f(Loc(program, "uLit"), m.lit ? 1.0f : 0.0f);
+    SetVec3(program, "uLightDir", light.direction);
+    SetVec3(program, "uLightColor", light.color);
+    SetVec3(program, "uAmbient", light.ambient);
+}
+
+}  // namespace
+
+// ---- tables and handles ------------------------------------------------------------------
+
+Renderer& Renderer::Instance() {
+    static Renderer renderer;
+    return renderer;
+}
+
+Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;  // the context is gone by then; GL names are not freed
+
+void Renderer::SetWindowSize(int width, int height) {
+    _windowWidth = width;
+    _windowHeight = height;
+}
+
+MeshHandle Renderer::RegisterMesh(std::shared_ptr<const MeshData> mesh) {
+    if (!mesh) return kNoHandle;
+    if (auto it = _impl->meshByData.find(mesh.get()); it != _impl->meshByData.end())
+        return it->second;
+    _impl->meshes.push_back({std::move(mesh), {}});
+    auto handle = static_cast<MeshHandle>(_impl->meshes.size());
+    _impl->meshByData[_impl->meshes.back().data.get()] = handle;
+    return handle;
+}
+
+std::shared_ptr<const MeshData> Renderer::GetMeshData(MeshHandle mesh) const {
+    if (mesh == kNoHandle || mesh > _impl->meshes.size()) return nullptr;
+    return _impl->meshes[mesh - 1].data;
+}
+
+MaterialHandle Renderer::CreateMaterial(const Material& material) {
+    _impl->materials.push_back(material);
+    return static_cast<MaterialHandle>(_impl->materials.size());
+}
+
+void Renderer::SetMaterial(MaterialHandle handle, const Material& material) {
+    if (handle != kNoHandle && handle <= _impl->materials.size())
+        _impl->materials[handle - 1] = material;
+}
+
+const Material* Renderer::GetMaterial(MaterialHandle handle) const {
+    if (handle == kNoHandle || handle > _impl->materials.size()) return nullptr;
+    return &_impl->materials[handle - 1];
+}
+
+// ---- submissions ---------------------------------------------------------------------------
+
+void Renderer::SubmitInstances(MeshHandle mesh, MaterialHandle material, const Vec3* positions,
+                               const Quat* rotations, size_t count, int layer, float scale) {
+    if (count == 0 || !positions || !GetMeshData(mesh)) return;
+    auto& data = _impl->instanceData;
+    const size_t first = data.size() / kInstanceFloats;
+    data.resize(data.size() + count * kInstanceFloats);
+    float* out = data.data() + first * kInstanceFloats;
+    for (size_t i = 0; i < count; ++i, out += kInstanceFloats) {
+        const Vec3 p = positions[i];
+        const Quat q = rotations ? rotations[i] : Quat{};
+        out[0] = p.x, out[1] = p.y, out[2] = p.z;
+        out[3] = q.x, out[4] = q.y, out[5] = q.z, out[6] = q.w;
+    }
+    _impl->instanceBatches.push_back({mesh, material, layer, scale, first, count});
+    _impl->uploaded = false;
+}
+
+void Renderer::SubmitBillboards(const Vec3* positions, const float* sizes, const Color* colors,
+                                size_t count, int layer, TextureHandle texture, bool additive) {
+    if (count == 0 || !positions) return;
+    auto& data = _impl->billboardData;
+    const size_t first = data.size() / kBillboardFloats;
+    data.resize(data.size() + count * kBillboardFloats);
+    float* out = data.data() + first * kBillboardFloats;
+    for (size_t i = 0; i < count; ++i, out += kBillboardFloats) {
+        const Color c = colors ? colors[i] : Color::White();
+        out[0] = positions[i].x, out[1] = positions[i].y, out[2] = positions[i].z;
+        out[3] = sizes ? sizes[i] : 0.1f;
+        out[4] = c.r, out[5] = c.g, out[6] = c.b, out[7] = c.a;
+    }
+    _impl->billboardBatches.push_back({layer, texture, additive, first, count});
+    _impl->uploaded = false;
+}
+
+void Renderer::DiscardSubmissions() {
+    _impl->instanceBatches.clear();
+    _impl->instanceData.clear();
+    _impl->billboardBatches.clear();
+    _impl->billboardData.clear();
+    _impl->uploaded = false;
+}
+
+void Renderer::SetBackgroundGradient(Color top, Color bottom) {
+    _gradientTop = top;
+    _gradientBottom = bottom;
+}
+
+// ---- textures ------------------------------------------------------------------------------
+
+namespace {
+
+void UploadTexture(TextureEntry& t) {
+    if (!t.gl) glGenTextures(1, &t.gl);
+    glBindTexture(GL_TEXTURE_2D, t.gl);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool alpha = t.info.format == TextureFormat::Alpha8;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.info.width, t.info.height, 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                 t.pending.empty() ? nullptr : t.pending.data());
+    if (alpha) {
+        // Sampled as white with the byte as alpha, so text tints like any sprite.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.pending.clear();
+    t.pending.shrink_to_fit();
+}
+
+}  // namespace
+
+TextureHandle Renderer::CreateTexture(int width, int height, TextureFormat format,
+                                      const uint8_t* pixels) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::Error("Texture size out of range: " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return kNoHandle;
+    }
+    TextureEntry t;
+    t.info = {width, height, format};
+    t.alive = true;
+    const size_t bytes =
+        static_cast<size_t>(width) * height * (format == TextureFormat::Alpha8 ? 1 : 4);
+    if (pixels)
+        t.pending.assign(pixels, pixels + bytes);
+    else
+        t.pending.assign(bytes, 0);
+    if (_impl->context) UploadTexture(t);
+    _impl->textures.push_back(std::move(t));
+    return static_cast<TextureHandle>(_impl->textures.size());
+}
+
+TextureHandle Renderer::CreateTextureFromPng(const uint8_t* bytes, size_t size,
+                                             const std::string& nameForLog) {
+    int w = 0, h = 0, channels = 0;
+    if (!bytes || size == 0 || size > 0x7FFFFFFF) {
+        Log::Error("Image " + nameForLog + ": no data");
+        return kNoHandle;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!pixels) {
+        Log::Error("Image " + nameForLog + " cannot be decoded: " + stbi_failure_reason());
+        return kNoHandle;
+    }
+    TextureHandle handle = CreateTexture(w, h, TextureFormat::RGBA8, pixels);
+    stbi_image_free(pixels);
+    return handle;
+}
+
+bool Renderer::UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
+                             const uint8_t* pixels) {
+    if (texture == kNoHandle || texture > _impl->textures.size()) return false;
+    TextureEntry& t = _impl->textures[texture - 1];
+    if (!t.alive || t.renderTarget || !pixels || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > t.info.width || y + height > t.info.height)
+        return false;
+    const int bpp = t.info.format == TextureFormat::Alpha8 ? 1 : 4;
+    if (!t.pending.empty()) {
+        for (int row = 0; row < height; ++row)
+            std::memcpy(t.pending.data() + (static_cast<size_t>(y + row) * t.info.width + x) * bpp,
+                        pixels + static_cast<size_t>(row) * width * bpp,
+                        static_cast<size_t>(width) * bpp);
+        return true;
+    }
+    glBindTexture(GL_TEXTURE_2D, t.gl);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, bpp == 1 ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
+    return true;
+}
+
+TextureInfo Renderer::GetTextureInfo(TextureHandle texture) const {
+    if (texture == kNoHandle || texture > _impl->textures.size()) return {};
+    const TextureEntry& t = _impl->textures[texture - 1];
+    return t.alive ? t.info : TextureInfo{};
+}
+
+void Renderer::DestroyTexture(TextureHandle texture) {
+    if (texture == kNoHandle || texture > _impl->textures.size()) return;
+    TextureEntry& t = _impl->textures[texture - 1];
+    if (t.gl && _impl->context) glDeleteTextures(1, &t.gl);
+    t = {};
+}
+
+// RenderTexture lives here: its GPU objects are the renderer's business.
+
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depthBits) {
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    depthBits = depthBits <= 0 ? 0 : (depthBits <= 16 ? 16 : 24);
+    return std::shared_ptr<RenderTexture>(new RenderTexture(width, height, depthBits));
+}
+
+RenderTexture::RenderTexture(int width, int height, int depthBits)
+    : _width(width), _height(height), _depthBits(depthBits) {}
+
+RenderTexture::~RenderTexture() {
+    Renderer& r = Renderer::Instance();
+    if (r._impl->context) {
+        if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
+        if (_depthBuffer) glDeleteRenderbuffers(1, &_depthBuffer);
+    }
+    if (_color != kNoHandle) r.DestroyTexture(_color);
+}
+
+TextureHandle RenderTexture::ColorTexture() {
+    Renderer& r = Renderer::Instance();
+    if (_color != kNoHandle || !r.HasContext()) return _color;
+    _color = r.CreateTexture(_width, _height, TextureFormat::RGBA8, nullptr);
+    if (_color == kNoHandle) return kNoHandle;
+    r._impl->textures[_color - 1].renderTarget = true;
+    GLuint tex = r._impl->textures[_color - 1].gl;
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    if (_depthBits > 0) {
+        glGenRenderbuffers(1, &_depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER,
+                              _depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+                              _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  _depthBuffer);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Render texture " + std::to_string(_width) + "x" + std::to_string(_height) +
+                   " is incomplete on this GPU");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return _color;
+}
+
+// ---- context -------------------------------------------------------------------------------
+
+bool Renderer::AttachContext() {
+    if (_impl->context) return true;
+    Programs& p = _impl->programs;
+    p.mesh = Gl::BuildProgram("mesh", Gl::MeshVertexSource(false), Gl::MeshFragmentSource());
+    p.instanced =
+        Gl::BuildProgram("instanced", Gl::MeshVertexSource(true), Gl::MeshFragmentSource());
+    p.gradient =
+        Gl::BuildProgram("gradient", Gl::GradientVertexSource(), Gl::GradientFragmentSource());
+    p.billboard =
+        Gl::BuildProgram("billboard", Gl::BillboardVertexSource(), Gl::BillboardFragmentSource());
+    p.ui = Gl::BuildProgram("ui", Gl::UiVertexSource(), Gl::UiFragmentSource());
+    if (!p.mesh || !p.instanced || !p.gradient || !p.billboard || !p.ui) return false;
+
+    glGenVertexArrays(1, &_impl->emptyVao);
+    glGenBuffers(1, &_impl->instanceBuffer);
+    glGenBuffers(1, &_impl->billboardBuffer);
+    glGenVertexArrays(1, &_impl->uiVao);
+    glGenBuffers(1, &_impl->uiVbo);
+    glGenBuffers(1, &_impl->uiIbo);
+    glBindVertexArray(_impl->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _impl->uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _impl->uiIbo);
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_impl->whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _impl->whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    _impl->context = true;
+    for (TextureEntry& t : _impl->textures)
+        if (t.alive && !t.gl) UploadTexture(t);
+    return true;
+}
+
+void Renderer::DetachContext() {
+    if (!_impl->context) return;
+    for (MeshEntry& m : _impl->meshes) ReleaseMesh(m.gpu);
+    for (TextureEntry& t : _impl->textures) {
+        if (t.gl) glDeleteTextures(1, &t.gl);
+        t.gl = 0;
+        // Textures made while attached lose their pixels with the context; those keep a size
+        // and come back empty on the next attach.
+        if (t.alive && t.pending.empty())
+            t.pending.assign(static_cast<size_t>(t.info.width) * t.info.height *
+                                 (t.info.format == TextureFormat::Alpha8 ? 1 : 4),
+                             0);
+    }
+    Programs& p = _impl->programs;
+    for (GLuint prog : {p.mesh, p.instanced, p.gradient, p.billboard, p.ui})
+        if (prog) glDeleteProgram(prog);
+    p = {};
+    glDeleteVertexArrays(1, &_impl->emptyVao);
+    glDeleteVertexArrays(1, &_impl->uiVao);
+    GLuint buffers[] = {_impl->instanceBuffer, _impl->billboardBuffer, _impl->uiVbo, _impl->uiIbo};
+    glDeleteBuffers(4, buffers);
+    glDeleteTextures(1, &_impl->whiteTexture);
+    _impl->emptyVao = _impl->uiVao = 0;
+    _impl->instanceBuffer = _impl->billboardBuffer = _impl->uiVbo = _impl->uiIbo = 0;
+    _impl->whiteTexture = 0;
+    _impl->context = false;
+}
+
+bool Renderer::HasContext() const {
+    return _impl->context;
+}
+
+// ---- hooks ---------------------------------------------------------------------------------
+
+Renderer::HookId Renderer::AddCameraHook(CameraHook hook) {
+    HookId id = _impl->nextHook++;
+    _impl->cameraHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+Renderer::HookId Renderer::AddOverlayHook(OverlayHook hook) {
+    HookId id = _impl->nextHook++;
+    _impl->overlayHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Renderer::RemoveHook(HookId id) {
+    std::erase_if(_impl->cameraHooks, [id](const auto& h) { return h.first == id; });
+    std::erase_if(_impl->overlayHooks, [id](const auto& h) { return h.first == id; });
+}
+
+// ---- frame ---------------------------------------------------------------------------------
+
+namespace {
+
+GpuMesh* EnsureGpu(MeshEntry& entry) {
+    if (!entry.gpu.vao && entry.data && !entry.data->Empty()) UploadMesh(*entry.data, entry.gpu);
+    return entry.gpu.vao ? &entry.gpu : nullptr;
+}
+
+void BindMeshColors(const GpuMesh& gpu) {
+    // Meshes without colours read a constant white.
+    if (!gpu.hasColors) glVertexAttrib4f(Gl::kColor, 1, 1, 1, 1);
+}
+
+}  // namespace
+
+void Renderer::RenderFrame(Scene& scene) {
+    _stats = {};
+    if (!_impl->context) {
+        DiscardSubmissions();
+        return;
+    }
+    Impl& im = *_impl;
+
+    // One upload of every batch of the frame; each camera then draws from the same buffers.
+    glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.instanceData.size() * sizeof(float)),
+                 im.instanceData.empty() ? nullptr : im.instanceData.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, im.billboardBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.billboardData.size() * sizeof(float)),
+                 im.billboardData.empty() ? nullptr : im.billboardData.data(), GL_STREAM_DRAW);
+
+    const LightParams light = CurrentLight();
+    const Material defaultMaterial;
+
+    for (const CameraPass& pass : BuildCameraPasses(scene)) {
+        Camera& cam = *pass.camera;
+        int w = _windowWidth, h = _windowHeight;
+        GLuint fbo = 0;
+        if (pass.toTexture) {
+            RenderTexture& rt = *cam.TargetTexture();
+            if (rt.ColorTexture() == kNoHandle) continue;
+            fbo = rt._framebuffer;
+            w = rt.Width();
+            h = rt.Height();
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        im.passToTexture = pass.toTexture;
+        im.passWidth = w;
+        im.passHeight = h;
+        // Texture targets are drawn upside down so their rows come out top first, like any
+        // texture made from an image; the winding flips with them.
+        glFrontFace(pass.toTexture ? GL_CW : GL_CCW);
+
+        CameraFrame frame;
+        frame.camera = &cam;
+        frame.targetWidth = w;
+        frame.targetHeight = h;
+        frame.toTexture = pass.toTexture;
+        frame.view = cam.ViewMatrix();
+        frame.projection = cam.ProjectionMatrix(h > 0 ? float(w) / float(h) : 1.0f);
+        if (pass.toTexture) frame.projection = Mat4::Scaling({1, -1, 1}) * frame.projection;
+        frame.viewProjection = frame.projection * frame.view;
+        frame.cullingMask = cam.cullingMask;
+        ++_stats.cameraPasses;
+
+        // Clear.
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        switch (cam.clearFlags) {
+            case CameraClearFlags::Gradient:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glDisable(GL_DEPTH_TEST);
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                glUseProgram(im.programs.gradient);
+                SetColor(im.programs.gradient, "uTop", _gradientTop);
+                SetColor(im.programs.gradient, "uBottom", _gradientBottom);
+                glUniform1f(Loc(im.programs.gradient, "uFlip"), pass.toTexture ? 1.0f : 0.0f);
+                glBindVertexArray(im.emptyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++_stats.drawCalls;
+                break;
+            case CameraClearFlags::SolidColor:
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                             cam.backgroundColor.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+
+        // Scene meshes: opaque now, transparent after the batches, far to near.
+        std::vector<std::pair<float, MeshRenderer*>> transparent;
+        GLuint prog = im.programs.mesh;
+        glUseProgram(prog);
+        SetMat4(prog, "uViewProj", frame.viewProjection);
+        const Vec3 eye = cam.transform()->Position();
+        auto drawRenderer = [&](MeshRenderer* r) {
+            auto* f = r->gameObject()->GetComponent<MeshFilter>();
+            MeshEntry& entry = im.meshes[RegisterMesh(f->mesh) - 1];
+            GpuMesh* gpu = EnsureGpu(entry);
+            if (!gpu) return;
+            const Mat4& model = r->transform()->LocalToWorldMatrix();
+            Mat4 nm = model.Inverse().Transposed();
+            float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5],
+                           nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
+            SetMat4(prog, "uModel", model);
+            glUniformMatrix3fv(Loc(prog, "uNormalMatrix"), 1, GL_FALSE, n3);
+            SetMaterialUniforms(prog, r->material, light);
+            ApplyMaterialState(r->material);
+            glBindVertexArray(gpu->vao);
+            BindMeshColors(*gpu);
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++_stats.drawCalls;
+        };
+        for (MeshRenderer* r : CollectMeshRenderers(scene, cam.cullingMask)) {
+            if (r->material.transparent)
+                transparent.emplace_back((r->transform()->Position() - eye).SqrLength(), r);
+            else
+                drawRenderer(r);
+        }
+
+        // Instance batches.
+        prog = im.programs.instanced;
+        glUseProgram(prog);
+        SetMat4(prog, "uViewProj", frame.viewProjection);
+        for (const InstanceBatch& b : im.instanceBatches) {
+            if (!MaskIncludes(cam.cullingMask, b.layer)) continue;
+            GpuMesh* gpu = EnsureGpu(im.meshes[b.mesh - 1]);
+            if (!gpu) continue;
+            const Material* mat = GetMaterial(b.material);
+            const Material& m = mat ? *mat : defaultMaterial;
+            SetMaterialUniforms(prog, m, light);
+            glUniform1f(Loc(prog, "uScale"), b.scale);
+            ApplyMaterialState(m);
+            glBindVertexArray(gpu->vao);
+            BindMeshColors(*gpu);
+            glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
+            const GLsizei stride = kInstanceFloats * sizeof(float);
+            const size_t base = b.first * kInstanceFloats * sizeof(float);
+            glEnableVertexAttribArray(Gl::kInstancePos);
+            glVertexAttribPointer(Gl::kInstancePos, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base));
+            glVertexAttribDivisor(Gl::kInstancePos, 1);
+            glEnableVertexAttribArray(Gl::kInstanceRot);
+            glVertexAttribPointer(Gl::kInstanceRot, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + 3 * sizeof(float)));
+            glVertexAttribDivisor(Gl::kInstanceRot, 1);
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            // The per-object program reads no instance attributes; leave the VAO as it was.
+            glDisableVertexAttribArray(Gl::kInstancePos);
+            glDisableVertexAttribArray(Gl::kInstanceRot);
+            ++_stats.drawCalls;
+            _stats.instances += b.count;
+        }
+
+        // Transparent scene meshes, far to near.
+        if (!transparent.empty()) {
+            std::stable_sort(transparent.begin(), transparent.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            prog = im.programs.mesh;
+            glUseProgram(prog);
+            SetMat4(prog, "uViewProj", frame.viewProjection);
+            for (auto& [dist, r] : transparent) drawRenderer(r);
+        }
+
+        // Billboards: blended, depth-tested, no depth writes.
+        if (!im.billboardBatches.empty()) {
+            prog = im.programs.billboard;
+            glUseProgram(prog);
+            SetMat4(prog, "uViewProj", frame.viewProjection);
+            const Quat rot = cam.transform()->Rotation();
+            SetVec3(prog, "uRight", rot * Vec3::Right());
+            SetVec3(prog, "uUp", rot * Vec3::Up());
+            glUniform1i(Loc(prog, "uTexture"), 0);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            glBindVertexArray(im.emptyVao);
+            glBindBuffer(GL_ARRAY_BUFFER, im.billboardBuffer);
+            for (const BillboardBatch& b : im.billboardBatches) {
+                if (!MaskIncludes(cam.cullingMask, b.layer)) continue;
+                GLuint tex = 0;
+                if (b.texture != kNoHandle && b.texture <= im.textures.size())
+                    tex = im.textures[b.texture - 1].gl;
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, tex ? tex : im.whiteTexture);
+                glUniform1f(Loc(prog, "uHasTexture"), tex ? 1.0f : 0.0f);
+                if (b.additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
+                const GLsizei stride = kBillboardFloats * sizeof(float);
+                const size_t base = b.first * kBillboardFloats * sizeof(float);
+                glEnableVertexAttribArray(Gl::kInstancePos);
+                glVertexAttribPointer(Gl::kInstancePos, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base));
+                glVertexAttribDivisor(Gl::kInstancePos, 1);
+                glEnableVertexAttribArray(Gl::kInstanceRot);
+                glVertexAttribPointer(Gl::kInstanceRot, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + 4 * sizeof(float)));
+                glVertexAttribDivisor(Gl::kInstanceRot, 1);
+                glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.count));
+                ++_stats.drawCalls;
+                _stats.billboards += b.count;
+            }
+            glDisableVertexAttribArray(Gl::kInstancePos);
+            glDisableVertexAttribArray(Gl::kInstanceRot);
+            glDepthMask(GL_TRUE);
+        }
+
+        // The UI and anything else that draws with this camera.
+        auto hooks = im.cameraHooks;  // a hook may add or remove hooks
+        for (auto& [id, hook] : hooks) hook(cam, frame);
+    }
+
+    // Overlays on the window, above everything.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _windowWidth, _windowHeight);
+    glFrontFace(GL_CCW);
+    im.passToTexture = false;
+    im.passWidth = _windowWidth;
+    im.passHeight = _windowHeight;
+    if (!im.overlayHooks.empty()) {
+        CameraFrame overlay;
+        overlay.targetWidth = _windowWidth;
+        overlay.targetHeight = _windowHeight;
+        auto hooks = im.overlayHooks;
+        for (auto& [id, hook] : hooks) hook(overlay);
+    }
+    glBindVertexArray(0);
+    DiscardSubmissions();
+}
+
+void Renderer::DrawUiList(const UiDrawList& list, const CameraFrame& frame) {
+    Impl& im = *_impl;
+    if (!im.context || list.commands.empty() || list.vertices.empty()) return;
+    const int w = frame.targetWidth > 0 ? frame.targetWidth : im.passWidth;
+    const int h = frame.targetHeight > 0 ? frame.targetHeight : im.passHeight;
+    GLuint prog = im.programs.ui;
+    glUseProgram(prog);
+    glUniform2f(Loc(prog, "uTargetSize"), static_cast<float>(w), static_cast<float>(h));
+    glUniform1f(Loc(prog, "uFlipY"), frame.toTexture ? -1.0f : 1.0f);
+    glUniform1i(Loc(prog, "uTexture"), 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(im.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, im.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiDrawCommand& cmd : list.commands) {
+        if (cmd.indexCount == 0 ||
+            static_cast<size_t>(cmd.indexOffset) + cmd.indexCount > list.indices.size())
+            continue;  // a malformed command is skipped rather than read past the list
+        GLuint tex = im.whiteTexture;
+        if (cmd.texture != kNoHandle && cmd.texture <= im.textures.size()) {
+            TextureEntry& t = im.textures[cmd.texture - 1];
+            if (t.alive && !t.gl) UploadTexture(t);
+            if (t.gl) tex = t.gl;
+        }
+        glBindTexture(GL_TEXTURE_2D, tex);
+        if (cmd.scissor.Empty()) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            int y = frame.toTexture ? cmd.scissor.y : h - (cmd.scissor.y + cmd.scissor.height);
+            glScissor(cmd.scissor.x, y, cmd.scissor.width, cmd.scissor.height);
+        }
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(cmd.indexOffset) * sizeof(uint32_t)));
+        ++_stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+// ---- read-back -----------------------------------------------------------------------------
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!_impl->context) return false;
+    width = _windowWidth;
+    height = _windowHeight;
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> raw(row * height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    for (int y = 0; y < height; ++y)  // GL's first row is the bottom one
+        std::memcpy(rgba.data() + row * y, raw.data() + row * (height - 1 - y), row);
+    return true;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!ReadPixels(pixels, w, h)) {
+        Log::Error("Screenshot " + path + ": nothing has been drawn (no GL context)");
+        return false;
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        Log::Error("Screenshot " + path + " cannot be written");
+        return false;
+    }
+    Log::Info("Screenshot saved: " + path);
+    return true;
+}
+
+}  // namespace Engine

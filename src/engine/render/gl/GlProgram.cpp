@@ -1,0 +1,222 @@
+#include "engine/render/gl/GlProgram.h"
+
+#include <vector>
+
+#include "engine/log/Log.h"
+
+namespace Engine::Gl {
+namespace {
+
+GLuint Compile(const char* name, GLenum type, const std::string& source) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(shader, len, nullptr, log.data());
+        Log::Error(std::string("Shader ") + name + " does not compile: " + log.data());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+constexpr const char* kQuatRotate = R"(
+vec3 QuatRotate(vec4 q, vec3 v) {
+    vec3 t = 2.0 * cross(q.xyz, v);
+    return v + q.w * t + cross(q.xyz, t);
+}
+)";
+
+}  // namespace
+
+GLuint BuildProgram(const char* name, const std::string& vertex, const std::string& fragment) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex);
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(program, len, nullptr, log.data());
+        Log::Error(std::string("Shader ") + name + " does not link: " + log.data());
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+std::string MeshVertexSource(bool instanced) {
+    std::string s = "#version 300 es\n";
+    if (instanced) s += "#define INSTANCED 1\n";
+    s += kQuatRotate;
+    s += R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+#ifdef INSTANCED
+layout(location = 4) in vec3 iPos;
+layout(location = 5) in vec4 iRot;
+uniform float uScale;
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#endif
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+#ifdef INSTANCED
+    vec3 world = iPos + QuatRotate(iRot, aPos * uScale);
+    vNormal = QuatRotate(iRot, aNormal);
+#else
+    vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
+    vNormal = uNormalMatrix * aNormal;
+#endif
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+    return s;
+}
+
+std::string MeshFragmentSource() {
+    return R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform float uUseVertexColor;
+uniform float uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * mix(vec4(1.0), vColor, uUseVertexColor);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(mix(base.rgb, lit, uLit), base.a);
+}
+)";
+}
+
+std::string GradientVertexSource() {
+    // One triangle covering the screen, from the vertex id alone (no buffers).
+    return R"(#version 300 es
+out float vT;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vT = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+}
+
+std::string GradientFragmentSource() {
+    return R"(#version 300 es
+precision mediump float;
+in float vT;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+uniform float uFlip;
+out vec4 fragColor;
+void main() {
+    float t = clamp(mix(vT, 1.0 - vT, uFlip), 0.0, 1.0);
+    fragColor = mix(uBottom, uTop, t);
+}
+)";
+}
+
+std::string BillboardVertexSource() {
+    return R"(#version 300 es
+layout(location = 4) in vec4 iPosSize;
+layout(location = 5) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    // Two triangles from the vertex id: corners (0,0) (1,0) (1,1) (0,0) (1,1) (0,1).
+    int id = gl_VertexID;
+    vec2 c = vec2((id == 1 || id == 2 || id == 4) ? 1.0 : 0.0, (id == 2 || id == 4 || id == 5) ? 1.0 : 0.0);
+    vUv = vec2(c.x, 1.0 - c.y);
+    vColor = iColor;
+    vec2 o = (c - 0.5) * iPosSize.w;
+    vec3 world = iPosSize.xyz + uRight * o.x + uUp * o.y;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+}
+
+std::string BillboardFragmentSource() {
+    return R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uHasTexture;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv * 2.0 - 1.0);
+    vec4 dot = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.45, 1.0, r));
+    vec4 t = uHasTexture > 0.5 ? texture(uTexture, vUv) : dot;
+    fragColor = vColor * t;
+    if (fragColor.a < 0.004) discard;
+}
+)";
+}
+
+std::string UiVertexSource() {
+    return R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uTargetSize;
+uniform float uFlipY;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec2 ndc = vec2(aPos.x / uTargetSize.x * 2.0 - 1.0, 1.0 - aPos.y / uTargetSize.y * 2.0);
+    ndc.y *= uFlipY;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+}
+
+std::string UiFragmentSource() {
+    return R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+}
+
+}  // namespace Engine::Gl

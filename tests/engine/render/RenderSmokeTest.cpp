@@ -1,0 +1,159 @@
+// Off-screen rendering through the real GL path: one frame, pixels read back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/assets/Primitives.h"
+#include "engine/platform/AppHost.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderSmoke : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppOptions o;
+        o.width = 96;
+        o.height = 160;
+        o.hidden = true;
+        o.frames = 1;
+        o.fixedDt = 1.0f / 60;
+        ASSERT_TRUE(host.Open(o));
+        Scene::SetActive(&scene);
+    }
+    void TearDown() override {
+        Scene::SetActive(nullptr);
+        host.Close();
+    }
+    Rgb Pixel(int x, int y) {  // top-left origin
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(Renderer::Instance().ReadPixels(px, w, h));
+        const uint8_t* p = px.data() + (static_cast<size_t>(y) * w + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+    Camera* AddCamera(Vec3 pos, float depth) {
+        GameObject* go = GameObject::Create("Camera");
+        go->transform()->SetPosition(pos);
+        auto* cam = go->AddComponent<Camera>();
+        cam->depth = depth;
+        return cam;
+    }
+    GameObject* AddCube(Vec3 pos, Color color) {
+        GameObject* go = GameObject::Create("Cube");
+        go->transform()->SetPosition(pos);
+        go->AddComponent<MeshFilter>()->mesh = std::make_shared<MeshData>(Primitives::Cube());
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->material.color = color;
+        r->material.lit = false;
+        return go;
+    }
+    AppHost host;
+    Scene scene{"render"};
+};
+
+#define EXPECT_NEAR_RGB(px, R, G, B)     \
+    do {                                 \
+        Rgb _p = (px);                   \
+        EXPECT_NEAR(_p.r, R, 12) << "r"; \
+        EXPECT_NEAR(_p.g, G, 12) << "g"; \
+        EXPECT_NEAR(_p.b, B, 12) << "b"; \
+    } while (0)
+
+TEST_F(RenderSmoke, CubeInCentreGradientAtCorners) {
+    Renderer::Instance().SetBackgroundGradient(Color(1, 0, 0), Color(0, 0, 1));
+    AddCamera({0, 0, 5}, 0);
+    AddCube({0, 0, 0}, Color(0, 1, 0));
+    host.RunFrame(scene);
+    // RunFrame swapped; draw again without swapping to read a defined back buffer.
+    Renderer::Instance().RenderFrame(scene);
+    EXPECT_NEAR_RGB(Pixel(48, 80), 0, 255, 0);
+    EXPECT_NEAR_RGB(Pixel(0, 0), 255, 0, 0);    // top: the gradient's top colour
+    EXPECT_NEAR_RGB(Pixel(0, 159), 0, 0, 255);  // bottom
+    EXPECT_NEAR_RGB(Pixel(95, 159), 0, 0, 255);
+}
+
+TEST_F(RenderSmoke, InstancesDrawInOneCallOnlyForMatchingLayers) {
+    Renderer& r = Renderer::Instance();
+    Camera* cam = AddCamera({0, 0, 6}, 0);
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    cam->cullingMask = Layers::MaskOf(Layers::Default);
+    MeshHandle cube = r.RegisterMesh(std::make_shared<MeshData>(Primitives::Cube(0.5f)));
+    Material m;
+    m.lit = false;
+    m.color = Color(1, 1, 0);
+    MaterialHandle mat = r.CreateMaterial(m);
+    const Vec3 left[2] = {{-1, 0, 0}, {-1, 1, 0}};
+    const Vec3 right[1] = {{1, 0, 0}};
+    r.SubmitInstances(cube, mat, left, nullptr, 2, Layers::Default);
+    r.SubmitInstances(cube, mat, right, nullptr, 1, Layers::UI);  // culled by the mask
+    r.RenderFrame(scene);
+    EXPECT_EQ(r.LastFrameStats().drawCalls, 1);
+    EXPECT_EQ(r.LastFrameStats().instances, 2u);
+    cam->transform();
+    Vec3 l = cam->WorldToScreenPoint({-1, 0, 0}), rr = cam->WorldToScreenPoint({1, 0, 0});
+    EXPECT_NEAR_RGB(Pixel(int(l.x), 160 - int(l.y)), 255, 255, 0);
+    EXPECT_NEAR_RGB(Pixel(int(rr.x), 160 - int(rr.y)), 0, 0, 0);
+    // Submissions hold for one frame.
+    r.RenderFrame(scene);
+    EXPECT_EQ(r.LastFrameStats().instances, 0u);
+}
+
+TEST_F(RenderSmoke, RenderTextureShownUprightThroughUiList) {
+    // An off-screen camera sees a red cube above its centre on black.
+    auto rt = RenderTexture::Create(64, 64, 16);
+    Camera* off = AddCamera({0, -1000, 5}, -1);
+    off->SetTargetTexture(rt);
+    off->clearFlags = CameraClearFlags::SolidColor;
+    off->backgroundColor = Color::Black();
+    off->cullingMask = Layers::MaskOf(Layers::SkinView);
+    AddCube({0, -998.5f, 0}, Color(1, 0, 0))->SetLayer(Layers::SkinView);
+    Camera* win = AddCamera({0, 0, 5}, 0);
+    win->clearFlags = CameraClearFlags::SolidColor;
+    win->backgroundColor = Color(0, 0, 1);
+    win->cullingMask = Layers::MaskOf(Layers::Default);
+
+    // The texture fills the whole window, uv (0,0) at the top-left.
+    Renderer& r = Renderer::Instance();
+    auto hook = r.AddOverlayHook([&](const CameraFrame& f) {
+        UiDrawList list;
+        float W = float(f.targetWidth), H = float(f.targetHeight);
+        list.vertices = {{{0, 0}, {0, 0}}, {{W, 0}, {1, 0}}, {{W, H}, {1, 1}}, {{0, H}, {0, 1}}};
+        list.indices = {0, 1, 2, 0, 2, 3};
+        list.commands = {{rt->ColorTexture(), {}, 0, 6}};
+        r.DrawUiList(list, f);
+    });
+    r.RenderFrame(scene);
+    r.RemoveHook(hook);
+    // The cube stands 1.5 above the view's centre: about a quarter down from the top.
+    EXPECT_NEAR_RGB(Pixel(48, 42), 255, 0, 0);
+    EXPECT_NEAR_RGB(Pixel(48, 150), 0, 0, 0);
+}
+
+TEST_F(RenderSmoke, ScreenshotWritesPng) {
+    AddCamera({0, 0, 5}, 0);
+    std::string path = ::testing::TempDir() + "/render_smoke.png";
+    std::remove(path.c_str());
+    Renderer::Instance().RenderFrame(scene);
+    EXPECT_TRUE(Renderer::Instance().SaveScreenshot(path));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+}
+
+}  // namespace
