@@ -1,0 +1,112 @@
+#include "engine/assets/GlbLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+using namespace Engine;
+
+namespace {
+
+// A minimal binary glTF: one triangle with COLOR_0 (normalised bytes), a red material factor
+// on the primitive, under a node moved by +10 on X that is the child of a node scaled by 2.
+std::vector<uint8_t> MakeGlb(bool withColors) {
+    std::vector<uint8_t> bin;
+    auto put = [&](const void* p, size_t n) {
+        auto* b = static_cast<const uint8_t*>(p);
+        bin.insert(bin.end(), b, b + n);
+    };
+    const float pos[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    put(pos, sizeof pos);
+    const uint16_t idx[3] = {0, 1, 2};
+    put(idx, sizeof idx);
+    put("\0\0", 2);  // align to 4
+    const uint8_t col[12] = {255, 255, 255, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+    put(col, sizeof col);
+
+    nlohmann::json attrs = {{"POSITION", 0}};
+    if (withColors) attrs["COLOR_0"] = 2;
+    nlohmann::json doc = {
+        {"asset", {{"version", "2.0"}}},
+        {"scene", 0},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"nodes",
+         {{{"scale", {2, 2, 2}}, {"children", {1}}}, {{"translation", {10, 0, 0}}, {"mesh", 0}}}},
+        {"meshes", {{{"primitives", {{{"attributes", attrs}, {"indices", 1}, {"material", 0}}}}}}},
+        {"materials", {{{"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}}}},
+        {"buffers", {{{"byteLength", bin.size()}}}},
+        {"bufferViews",
+         {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
+          {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 6}},
+          {{"buffer", 0}, {"byteOffset", 44}, {"byteLength", 12}}}},
+        {"accessors",
+         {{{"bufferView", 0},
+           {"componentType", 5126},
+           {"count", 3},
+           {"type", "VEC3"},
+           {"min", {0, 0, 0}},
+           {"max", {1, 1, 0}}},
+          {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}},
+          {{"bufferView", 2},
+           {"componentType", 5121},
+           {"normalized", true},
+           {"count", 3},
+           {"type", "VEC4"}}}}};
+    std::string json = doc.dump();
+    while (json.size() % 4) json += ' ';
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) { out.insert(out.end(), (uint8_t*)&v, (uint8_t*)&v + 4); };
+    u32(0x46546C67);
+    u32(2);
+    u32(static_cast<uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    u32(static_cast<uint32_t>(json.size()));
+    u32(0x4E4F534A);
+    out.insert(out.end(), json.begin(), json.end());
+    u32(static_cast<uint32_t>(bin.size()));
+    u32(0x004E4942);
+    out.insert(out.end(), bin.begin(), bin.end());
+    return out;
+}
+
+TEST(GlbLoader, BakesNodeTransformsColoursAndNormals) {
+    std::vector<uint8_t> glb = MakeGlb(true);
+    std::string error;
+    auto mesh = LoadGlb(glb.data(), glb.size(), "Tri", &error);
+    ASSERT_TRUE(mesh) << error;
+    ASSERT_EQ(mesh->positions.size(), 3u);
+    EXPECT_EQ(mesh->indices, (std::vector<uint32_t>{0, 1, 2}));
+    // Parent scale 2 applies to the child's translation and to the vertices.
+    EXPECT_EQ(mesh->positions[0], Vec3(20, 0, 0));
+    EXPECT_EQ(mesh->positions[1], Vec3(22, 0, 0));
+    EXPECT_EQ(mesh->positions[2], Vec3(20, 2, 0));
+    // No NORMAL attribute: the face normal, +Z for a counter-clockwise triangle in XY.
+    ASSERT_EQ(mesh->normals.size(), 3u);
+    EXPECT_NEAR(mesh->normals[0].z, 1.0f, 1e-5);
+    // COLOR_0 times the red base colour factor.
+    ASSERT_EQ(mesh->colors.size(), 3u);
+    EXPECT_EQ(mesh->colors[0], Color(1, 0, 0, 1));
+    EXPECT_EQ(mesh->colors[1], Color(0, 0, 0, 1));
+}
+
+TEST(GlbLoader, WithoutColoursTakesTheMaterialColour) {
+    std::vector<uint8_t> glb = MakeGlb(false);
+    auto mesh = LoadGlb(glb.data(), glb.size(), "Tri");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->colors[2], Color(1, 0, 0, 1));
+}
+
+TEST(GlbLoader, RejectsDamagedFilesWithAReason) {
+    std::vector<uint8_t> glb = MakeGlb(true);
+    std::vector<uint8_t> truncated(glb.begin(), glb.begin() + glb.size() / 2);
+    std::vector<uint8_t> garbage(64, 0x5A);
+    for (const auto* bytes : {&truncated, &garbage}) {
+        std::string error;
+        EXPECT_FALSE(LoadGlb(bytes->data(), bytes->size(), "Bad", &error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(LoadGlb(nullptr, 0, "Empty", &error));
+}
+
+}  // namespace
