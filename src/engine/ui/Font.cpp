@@ -52,6 +52,13 @@ bool Font::HasGlyph(uint32_t codepoint) const {
     return stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(codepoint)) != 0;
 }
 
+float Font::Advance(uint32_t codepoint, int pixelSize) const {
+    int index = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(codepoint));
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&_impl->info, index, &adv, &lsb);
+    return adv * stbtt_ScaleForMappingEmToPixels(&_impl->info, static_cast<float>(pixelSize));
+}
+
 float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) const {
     int a = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(left));
     int b = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(right));

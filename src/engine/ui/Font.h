@@ -48,6 +48,8 @@ public:
     // The glyph of a code point at a pixel size (rasterised on first use); a code point the font
     // lacks gives the font's missing-glyph box.
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
+    // Pen advance in pixels, without rasterising (for measuring).
+    float Advance(uint32_t codepoint, int pixelSize) const;
     float Kerning(uint32_t left, uint32_t right, int pixelSize) const;
     bool HasGlyph(uint32_t codepoint) const;
 

@@ -231,6 +231,15 @@ void ScrollRect::Step(float dt) {
     if (changed) onValueChanged.Invoke(NormalizedPosition());
 }
 
+void ScrollRect::RecordState() {
+    RectTransform* content = _content.Get();
+    if (!content || !gameObject()) return;
+    _prevContent = ContentBounds();
+    _prevView = ViewBounds();
+    _prevPosition = content->AnchoredPosition();
+    _hasPrev = true;
+}
+
 void ScrollRect::LateUpdate() {
     Step(GameClock::DeltaTime());
 }

@@ -31,7 +31,10 @@ public:
     UIEvent<Vec2> onValueChanged;
 
     RectTransform* Content() const { return _content.Get(); }
-    void SetContent(RectTransform* c) { _content = c; }
+    void SetContent(RectTransform* c) {
+        _content = c;
+        RecordState();
+    }
     // The viewport; none: the scroll view's own rectangle.
     RectTransform* Viewport() const;
     void SetViewport(RectTransform* v) { _viewport = v; }
@@ -82,6 +85,7 @@ public:
 
 protected:
     void LateUpdate() override;
+    void OnEnable() override { RecordState(); }
     void OnDisable() override;
 
 private:
@@ -95,6 +99,8 @@ private:
     float GetNormalized(int axis) const;
     void SetNormalized(float value, int axis);
     void SetContentAnchoredPosition(Vec2 p);
+    // Remembers the current content and view, the base of the next change test.
+    void RecordState();
     Vec2 LocalCursor(const PointerEventData& e) const;
 
     Ref<RectTransform> _content;

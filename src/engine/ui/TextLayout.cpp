@@ -12,7 +12,7 @@ struct Line {
 };
 
 float Advance(Font& font, const std::vector<uint32_t>& cps, size_t i, int px) {
-    float a = font.GetGlyph(cps[i], px).advance;
+    float a = font.Advance(cps[i], px);
     if (i + 1 < cps.size()) a += font.Kerning(cps[i], cps[i + 1], px);
     return a;
 }
