@@ -842,6 +842,10 @@ void Renderer::DrawUiList(const UiDrawList& list, const CameraFrame& frame) {
 
 // ---- read-back -----------------------------------------------------------------------------
 
+void Renderer::Finish() {
+    if (_impl->context) glFinish();
+}
+
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!_impl->context) return false;
     width = _windowWidth;

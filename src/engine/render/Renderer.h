@@ -104,6 +104,9 @@ public:
     void DiscardSubmissions();
     RenderStats LastFrameStats() const { return _stats; }
 
+    // Waits until the GPU has carried out everything issued so far (benchmarks, timing).
+    void Finish();
+
     // The window's current picture as RGBA8 rows, top row first. False without a context.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     // Saves the window's current picture as PNG; logged on failure.
