@@ -1,10 +1,13 @@
 #include "engine/particles/ParticleDraw.h"
 
+#include "engine/render/Renderer.h"
+
 namespace Engine {
 
-// The renderer's billboard batch is not linked in yet; until it is, particles are simulated and
-// their arrays built, but nothing is drawn.
-void SubmitParticleBillboards(const std::vector<Vec3>&, const std::vector<float>&,
-                              const std::vector<Color>&, int, bool) {}
+void SubmitParticleBillboards(const std::vector<Vec3>& positions, const std::vector<float>& sizes,
+                              const std::vector<Color>& colors, int layer, bool additive) {
+    Renderer::Instance().SubmitBillboards(positions.data(), sizes.data(), colors.data(),
+                                          positions.size(), layer, kNoHandle, additive);
+}
 
 }  // namespace Engine
