@@ -1,0 +1,7 @@
+#include "ui/widgets/FixCenterOnShow.h"
+
+#include "engine/scene/GameObject.h"
+
+void FixCenterOnShow::FixToCenter() {
+    if (Engine::Transform* child = transform()->GetChild(0)) child->SetLocalPosition({0, 0, 0});
+}
