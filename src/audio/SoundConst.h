@@ -7,9 +7,9 @@
 
 namespace Const::Sound {
 
-inline constexpr std::string_view BGM = "common2";          // music, started at start-up
-inline constexpr std::string_view Water = "Wash_sound";     // loop channel, while the gun sprays
-inline constexpr std::string_view BtnClick = "btn1";        // default button click
+inline constexpr std::string_view BGM = "common2";       // music, started at start-up
+inline constexpr std::string_view Water = "Wash_sound";  // loop channel, while the gun sprays
+inline constexpr std::string_view BtnClick = "btn1";     // default button click
 inline constexpr std::string_view LevelComplete = "level_complete";
 inline constexpr std::string_view SettleProgressComplete = "getAward";
 

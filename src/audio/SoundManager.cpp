@@ -45,7 +45,8 @@ void SoundManager::Initialize() {
 
     _soundLoader = std::make_unique<SoundLoader>(this);
     AndroidSoundTool::Instance()->Initialize();
-    for (std::string_view name : Const::Sound::AllEffectSounds) _soundLoader->LoadSound(name, "mp3");
+    for (std::string_view name : Const::Sound::AllEffectSounds)
+        _soundLoader->LoadSound(name, "mp3");
 }
 
 void SoundManager::ApplySoundState() {

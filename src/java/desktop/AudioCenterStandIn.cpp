@@ -22,7 +22,8 @@ AudioCenterStandIn::~AudioCenterStandIn() = default;
 
 int32_t AudioCenterStandIn::loadSound(const std::string& file) {
     _calls.push_back({"loadSound", nlohmann::json::array({file})});
-    std::optional<std::filesystem::path> path = ResourceStore::Instance().RawAssetPath("Sound/" + file);
+    std::optional<std::filesystem::path> path =
+        ResourceStore::Instance().RawAssetPath("Sound/" + file);
     if (!path) return 0;
     const int32_t id = _nextId++;
     _effects[id] = std::make_unique<Effect>(Effect{file, *path});

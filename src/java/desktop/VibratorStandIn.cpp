@@ -40,9 +40,8 @@ struct VibratorStandIn::Controller {
 };
 
 VibratorStandIn::VibratorStandIn() : StandInObject(kClassName) {
-    Method<void, int64_t, int32_t>("StartShock", [this](int64_t ms, int32_t amplitude) {
-        StartShock(ms, amplitude);
-    });
+    Method<void, int64_t, int32_t>(
+        "StartShock", [this](int64_t ms, int32_t amplitude) { StartShock(ms, amplitude); });
 }
 
 VibratorStandIn::~VibratorStandIn() = default;
