@@ -1,0 +1,60 @@
+#pragma once
+// Storage of entities by archetype (their exact set of component types).
+//
+// An archetype keeps its entities in chunks: fixed-size blocks that hold, for up to `capacity`
+// entities, one contiguous array per component type (plus the array of entity handles). A job
+// over a query walks chunks and streams each array it needs; an entity sits at the same row in
+// every array of its chunk. Removal moves the chunk's last row into the hole, so arrays stay
+// dense. Every slot is trivially relocatable (value bytes, an owning pointer, a buffer header),
+// which lets rows move with memcpy.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "ecs/ComponentType.h"
+#include "ecs/Entity.h"
+
+namespace Ecs {
+
+struct Archetype;
+
+// Bytes of one chunk: small enough to stay in L1/L2 while a job works on it, big enough that
+// per-chunk costs vanish next to the per-row work.
+inline constexpr size_t kChunkBytes = 16 * 1024;
+
+struct Chunk {
+    Archetype* archetype = nullptr;
+    std::byte* data = nullptr;
+    uint32_t count = 0;
+    uint32_t capacity = 0;
+    uint32_t listIndex = 0;    // position in archetype->chunks
+    bool inSpaceList = false;  // listed in archetype->withSpace
+
+    Entity* Entities() { return reinterpret_cast<Entity*>(data); }
+    const Entity* Entities() const { return reinterpret_cast<const Entity*>(data); }
+};
+
+struct Archetype {
+    std::vector<ComponentTypeId> types;       // sorted, unique
+    std::vector<uint32_t> offsets;            // per column: byte offset of its array in a chunk
+    std::vector<uint32_t> sizes;              // per column: bytes per slot (0 for tags)
+    std::vector<int16_t> columnOf;            // type id -> column, -1 when absent (dense table)
+    std::vector<uint16_t> nontrivialColumns;  // columns whose slots need destroy()
+    uint32_t chunkCapacity = 0;
+    size_t chunkBytes = kChunkBytes;
+    bool isPrefab = false;
+    size_t entityCount = 0;
+    std::vector<Chunk*> chunks;
+    std::vector<Chunk*> withSpace;
+    std::unordered_map<ComponentTypeId, Archetype*> addEdge, removeEdge;
+
+    int Column(ComponentTypeId t) const { return t < columnOf.size() ? columnOf[t] : -1; }
+    bool Has(ComponentTypeId t) const { return Column(t) >= 0; }
+    void* Slot(Chunk* c, int column, uint32_t row) const {
+        return c->data + offsets[column] + size_t(row) * sizes[column];
+    }
+};
+
+}  // namespace Ecs

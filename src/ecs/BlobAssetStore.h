@@ -1,0 +1,41 @@
+#pragma once
+// Persistent records that components refer to (a component holds a BlobAssetReference, a plain
+// pointer). The store owns the memory; records are never moved or freed before the store goes.
+
+#include <memory>
+#include <vector>
+
+namespace Ecs {
+
+template <class T>
+struct BlobAssetReference {
+    T* ptr = nullptr;
+    bool IsCreated() const { return ptr != nullptr; }
+    T& Value() const { return *ptr; }
+};
+
+class BlobAssetStore {
+public:
+    template <class T>
+    BlobAssetReference<T> Create(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        auto block = std::make_unique<Block<T>>();
+        block->value = value;
+        T* p = &block->value;
+        _blocks.push_back(std::move(block));
+        return {p};
+    }
+    size_t Count() const { return _blocks.size(); }
+
+private:
+    struct BlockBase {
+        virtual ~BlockBase() = default;
+    };
+    template <class T>
+    struct Block : BlockBase {
+        T value{};
+    };
+    std::vector<std::unique_ptr<BlockBase>> _blocks;
+};
+
+}  // namespace Ecs

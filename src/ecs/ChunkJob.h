@@ -1,0 +1,92 @@
+#pragma once
+// Jobs over a query's chunks.
+//
+//   JobHandle h = Ecs::ScheduleParallel(em, query, dependsOn,
+//       [=](const Ecs::ChunkView& chunk, int firstIndex) {
+//           Position* __restrict p = chunk.Write<Position>();
+//           for (int i = 0; i < chunk.Count(); ++i) { ... }  // entity index firstIndex + i
+//       });
+//
+// The job waits for `dependsOn` and for earlier jobs on the query's components (a writer waits
+// for earlier readers and writers, a reader for earlier writers), and is recorded as the latest
+// job on them. The body gets whole chunks, so it can stream the arrays with restrict pointers;
+// `firstIndex` is the chunk's first entity's index within the query (listing order).
+//
+// Small worlds must not pay for fork and join: work is cut into tasks of at least
+// `minRowsPerTask` rows, and a job that makes only one task runs at once on the calling thread
+// when nothing is in its way. Either way the body sees each chunk exactly once.
+
+#include <algorithm>
+#include <vector>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include "ecs/EntityManager.h"
+
+namespace Ecs {
+
+struct JobOptions {
+    // Rows below which splitting costs more than it gains: per row the washing jobs take about
+    // 1 ns, a fork and join over all workers some microseconds.
+    int minRowsPerTask = 32 * 1024;
+};
+
+namespace Detail {
+struct ChunkSpan {
+    Chunk* chunk;
+    int firstIndex;
+};
+
+inline int CollectChunks(EntityManager& em, const EntityQuery& q, std::vector<ChunkSpan>& out) {
+    em.UpdateMatches(*q.Data());
+    int first = 0;
+    for (Archetype* a : q.Data()->matched)
+        for (Chunk* c : a->chunks) {
+            if (!c->count) continue;
+            out.push_back({c, first});
+            first += int(c->count);
+        }
+    return first;
+}
+}  // namespace Detail
+
+template <class Fn>
+JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandle dependsOn, Fn fn,
+                           JobOptions options = {}) {
+    const Detail::QueryData* qd = query.Data();
+    std::vector<Detail::ChunkSpan> chunks;
+    int rows = Detail::CollectChunks(em, query, chunks);
+    JobHandle deps[2] = {dependsOn, em.GetDependency(*qd)};
+    JobHandle dep = JobHandle::CombineDependencies(std::span<const JobHandle>(deps, 2));
+    if (rows == 0) return dep;
+
+    size_t rowsPerChunk = std::max<size_t>(1, chunks.front().chunk->capacity);
+    size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerChunk);
+    if (rows <= options.minRowsPerTask && dep.IsCompleted()) {
+        for (const auto& s : chunks) fn(ChunkView(s.chunk, qd), s.firstIndex);
+        return {};
+    }
+    auto work = [chunks = std::move(chunks), fn = std::move(fn), qd, grain]() {
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks.size(), grain),
+                          [&](const tbb::blocked_range<size_t>& r) {
+                              for (size_t i = r.begin(); i != r.end(); ++i)
+                                  fn(ChunkView(chunks[i].chunk, qd), chunks[i].firstIndex);
+                          });
+    };
+    JobHandle job = em.Jobs().Schedule(std::move(work), std::span<const JobHandle>(&dep, 1));
+    em.AddDependency(*qd, job);
+    return job;
+}
+
+// Runs the body over the query's chunks on the calling (main) thread, now, after the jobs on
+// the query's components have completed.
+template <class Fn>
+void Run(EntityManager& em, const EntityQuery& query, Fn&& fn) {
+    em.CompleteFor(*query.Data());
+    std::vector<Detail::ChunkSpan> chunks;
+    Detail::CollectChunks(em, query, chunks);
+    for (const auto& s : chunks) fn(ChunkView(s.chunk, query.Data()), s.firstIndex);
+}
+
+}  // namespace Ecs

@@ -1,0 +1,159 @@
+#include "ecs/EntityCommandBuffer.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+
+namespace Ecs {
+
+namespace {
+// Placeholders carry the chain in a version with the top bit set, which no live entity has.
+constexpr uint32_t kPlaceholderBit = 0x80000000u;
+
+struct Ref {
+    int key;
+    uint32_t chain;
+    uint32_t index;
+};
+}  // namespace
+
+EntityCommandBuffer::EntityCommandBuffer()
+    : _chains([this] {
+          Chain c;
+          c.id = _nextChainId.fetch_add(1, std::memory_order_relaxed);
+          return c;
+      }) {}
+
+EntityCommandBuffer::~EntityCommandBuffer() = default;
+
+Entity EntityCommandBuffer::RecordCreate(int sortKey, EntityArchetype archetype) {
+    Chain& chain = _chains.local();
+    Entity placeholder{chain.created++, kPlaceholderBit | chain.id};
+    Record r;
+    r.sortKey = sortKey;
+    r.op = Op::Create;
+    r.type = 0;
+    r.size = 0;
+    r.entity = placeholder;
+    r.archetype = archetype.archetype;
+    r.payloadOffset = 0;
+    chain.records.push_back(r);
+    return placeholder;
+}
+
+void EntityCommandBuffer::RecordData(Op op, int sortKey, Entity e, ComponentTypeId type,
+                                     const void* data, size_t size) {
+    Chain& chain = _chains.local();
+    Record r;
+    r.sortKey = sortKey;
+    r.op = op;
+    r.type = type;
+    r.size = uint32_t(size);
+    r.entity = e;
+    r.archetype = nullptr;
+    r.payloadOffset = 0;
+    if (size <= kInlineBytes) {
+        if (size) std::memcpy(r.data, data, size);
+    } else {
+        r.payloadOffset = uint32_t(chain.payload.size());
+        const auto* bytes = static_cast<const std::byte*>(data);
+        chain.payload.insert(chain.payload.end(), bytes, bytes + size);
+    }
+    chain.records.push_back(r);
+}
+
+size_t EntityCommandBuffer::RecordCount() const {
+    size_t n = 0;
+    for (const Chain& c : _chains) n += c.records.size();
+    return n;
+}
+
+void EntityCommandBuffer::Playback(EntityManager& em) {
+    em.CompleteAllJobs();
+    // Chains indexed by id, each with the entities its placeholders became.
+    std::vector<Chain*> chains;
+    for (Chain& c : _chains) {
+        if (chains.size() <= c.id) chains.resize(c.id + 1, nullptr);
+        chains[c.id] = &c;
+    }
+    std::vector<std::vector<Entity>> created(chains.size());
+
+    // Order: every chain is a sequence of ascending runs (a thread walks its chunks in order).
+    // When the runs do not overlap, sorting them by their first key is the whole sort;
+    // otherwise fall back to a stable sort of all records.
+    size_t total = 0;
+    for (Chain* c : chains)
+        if (c) total += c->records.size();
+    std::vector<Ref> order;
+    order.reserve(total);
+    struct Run {
+        int first, last;
+        uint32_t chain, begin, end;
+    };
+    std::vector<Run> runs;
+    for (Chain* c : chains) {
+        if (!c || c->records.empty()) continue;
+        uint32_t begin = 0;
+        const auto& recs = c->records;
+        for (uint32_t i = 1; i <= recs.size(); ++i) {
+            if (i == recs.size() || recs[i].sortKey < recs[i - 1].sortKey) {
+                runs.push_back({recs[begin].sortKey, recs[i - 1].sortKey, c->id, begin, i});
+                begin = i;
+            }
+        }
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.first != b.first ? a.first < b.first : a.chain < b.chain;
+    });
+    bool disjoint = true;
+    for (size_t i = 1; i < runs.size() && disjoint; ++i)
+        disjoint = runs[i - 1].last < runs[i].first;
+    for (const Run& r : runs)
+        for (uint32_t i = r.begin; i < r.end; ++i)
+            order.push_back({chains[r.chain]->records[i].sortKey, r.chain, i});
+    if (!disjoint)
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Ref& a, const Ref& b) { return a.key < b.key; });
+
+    auto resolve = [&](Entity e) -> Entity {
+        if (!(e.Version & kPlaceholderBit)) return e;
+        uint32_t chain = e.Version & ~kPlaceholderBit;
+        if (chain >= created.size() || e.Index >= created[chain].size()) return Entity::Null();
+        return created[chain][e.Index];
+    };
+
+    for (size_t c = 0; c < chains.size(); ++c)
+        if (chains[c]) created[c].resize(chains[c]->created, Entity::Null());
+
+    for (const Ref& ref : order) {
+        Chain& chain = *chains[ref.chain];
+        const Record& r = chain.records[ref.index];
+        const void* data = r.size <= kInlineBytes
+                               ? static_cast<const void*>(r.data)
+                               : static_cast<const void*>(chain.payload.data() + r.payloadOffset);
+        switch (r.op) {
+            case Op::Create:
+                created[ref.chain][r.entity.Index] = em.CreateEntity(EntityArchetype{r.archetype});
+                break;
+            case Op::Add:
+            case Op::Set: {
+                Entity e = resolve(r.entity);
+                if (r.op == Op::Add && !em.AddComponent(e, r.type)) break;
+                if (r.size == 0) break;
+                if (void* slot = em.GetComponentSlot(e, r.type, true))
+                    std::memcpy(slot, data, r.size);
+                break;
+            }
+            case Op::Destroy:
+                em.DestroyEntity(resolve(r.entity));
+                break;
+        }
+    }
+    for (Chain& c : _chains) {
+        c.records.clear();
+        c.payload.clear();
+        c.created = 0;
+    }
+}
+
+}  // namespace Ecs

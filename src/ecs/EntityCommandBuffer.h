@@ -1,0 +1,104 @@
+#pragma once
+// Command buffers: structural changes recorded now (also from job threads) and carried out later
+// on the main thread, when nothing iterates the world.
+//
+// Recording from jobs goes through a ParallelWriter; every record carries a sort key (the
+// entity's index in the job's query, typically), and Playback carries the records out ordered by
+// sort key, records with the same key in the order one thread wrote them. Each thread appends to
+// its own chain without locks. Entities created by the buffer are placeholders until playback;
+// commands naming a placeholder act on the entity it became.
+//
+// Component values recorded here are value components (trivially copyable).
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include <tbb/enumerable_thread_specific.h>
+
+#include "ecs/EntityManager.h"
+
+namespace Ecs {
+
+class EntityCommandBuffer {
+public:
+    EntityCommandBuffer();
+    ~EntityCommandBuffer();
+    EntityCommandBuffer(const EntityCommandBuffer&) = delete;
+    EntityCommandBuffer& operator=(const EntityCommandBuffer&) = delete;
+
+    class ParallelWriter {
+    public:
+        ParallelWriter() = default;
+        Entity CreateEntity(int sortKey, EntityArchetype archetype) const {
+            return _buffer->RecordCreate(sortKey, archetype);
+        }
+        template <class T>
+        void SetComponent(int sortKey, Entity e, const T& value) const {
+            static_assert(KindOf<T> == ComponentKind::Value);
+            _buffer->RecordData(Op::Set, sortKey, e, TypeOf<T>(), &value, sizeof(T));
+        }
+        template <class T>
+        void AddComponent(int sortKey, Entity e, const T& value) const {
+            static_assert(KindOf<T> == ComponentKind::Value || KindOf<T> == ComponentKind::Tag);
+            _buffer->RecordData(Op::Add, sortKey, e, TypeOf<T>(), &value,
+                                KindOf<T> == ComponentKind::Tag ? 0 : sizeof(T));
+        }
+        void DestroyEntity(int sortKey, Entity e) const {
+            _buffer->RecordData(Op::Destroy, sortKey, e, 0, nullptr, 0);
+        }
+
+    private:
+        friend class EntityCommandBuffer;
+        explicit ParallelWriter(EntityCommandBuffer* b) : _buffer(b) {}
+        EntityCommandBuffer* _buffer = nullptr;
+    };
+
+    ParallelWriter AsParallelWriter() { return ParallelWriter(this); }
+
+    // Main-thread recording (sort key 0).
+    Entity CreateEntity(EntityArchetype archetype) { return RecordCreate(0, archetype); }
+    template <class T>
+    void SetComponent(Entity e, const T& value) {
+        AsParallelWriter().SetComponent(0, e, value);
+    }
+    template <class T>
+    void AddComponent(Entity e, const T& value) {
+        AsParallelWriter().AddComponent(0, e, value);
+    }
+    void DestroyEntity(Entity e) { RecordData(Op::Destroy, 0, e, 0, nullptr, 0); }
+
+    size_t RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    // Carries out every record in sort-key order and empties the buffer. Main thread.
+    void Playback(EntityManager& em);
+
+private:
+    enum class Op : uint8_t { Create, Set, Add, Destroy };
+    static constexpr size_t kInlineBytes = 16;
+    struct Record {
+        int sortKey;
+        Op op;
+        ComponentTypeId type;
+        uint32_t size;
+        Entity entity;           // target (Create: the placeholder)
+        Archetype* archetype;    // Create only
+        uint32_t payloadOffset;  // bytes beyond kInlineBytes live in the chain's payload
+        alignas(8) std::byte data[kInlineBytes];
+    };
+    struct Chain {
+        uint32_t id = 0;
+        uint32_t created = 0;
+        std::vector<Record> records;
+        std::vector<std::byte> payload;
+    };
+
+    Entity RecordCreate(int sortKey, EntityArchetype archetype);
+    void RecordData(Op op, int sortKey, Entity e, ComponentTypeId type, const void* data,
+                    size_t size);
+
+    std::atomic<uint32_t> _nextChainId{0};
+    tbb::enumerable_thread_specific<Chain> _chains;
+};
+
+}  // namespace Ecs

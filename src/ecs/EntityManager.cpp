@@ -1,0 +1,525 @@
+#include "ecs/EntityManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/log/Log.h"
+
+namespace Ecs {
+
+namespace {
+constexpr uint32_t kColumnAlignment = 64;  // each array starts on its own cache line
+
+uint32_t AlignUp(uint32_t v, uint32_t a) {
+    return (v + a - 1) / a * a;
+}
+}  // namespace
+
+namespace Detail {
+void LogMissing(const char* what, Entity e, ComponentTypeId type) {
+    Engine::Log::Error(std::string(what) + ": entity " + std::to_string(e.Index) + ":" +
+                           std::to_string(e.Version) + " has no component " + InfoOf(type).name,
+                       "Ecs");
+}
+}  // namespace Detail
+
+EntityManager::EntityManager() {
+    _records.emplace_back();  // slot 0: never alive, so Entity::Null() never resolves
+    _records[0].version = 0;
+    _typeJobs.resize(kMaxComponentTypes);
+}
+
+EntityManager::~EntityManager() {
+    _jobs.CompleteAll();
+    for (auto& a : _archetypes) {
+        for (Chunk* c : a->chunks) {
+            for (uint16_t col : a->nontrivialColumns) {
+                const ComponentInfo& info = InfoOf(a->types[col]);
+                for (uint32_t r = 0; r < c->count; ++r) info.destroy(a->Slot(c, col, r));
+            }
+            std::free(c->data);
+            delete c;
+        }
+    }
+    for (std::byte* b : _freeBlocks) std::free(b);
+}
+
+// ------------------------------------------------------------------ archetypes
+
+EntityArchetype EntityManager::CreateArchetype(std::span<const ComponentTypeId> types) {
+    std::vector<ComponentTypeId> sorted(types.begin(), types.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return {GetOrCreateArchetype(std::move(sorted))};
+}
+
+Archetype* EntityManager::GetOrCreateArchetype(std::vector<ComponentTypeId> types) {
+    auto it = _archetypeByTypes.find(types);
+    if (it != _archetypeByTypes.end()) return it->second;
+
+    auto a = std::make_unique<Archetype>();
+    a->types = types;
+    a->columnOf.assign(kMaxComponentTypes, -1);
+    uint32_t perRow = sizeof(Entity);
+    for (size_t i = 0; i < types.size(); ++i) {
+        const ComponentInfo& info = InfoOf(types[i]);
+        a->columnOf[types[i]] = int16_t(i);
+        a->sizes.push_back(info.size);
+        perRow += info.size;
+        if (info.destroy) a->nontrivialColumns.push_back(uint16_t(i));
+        if (types[i] == TypeOf<Prefab>()) a->isPrefab = true;
+    }
+    // Room for the alignment padding of every array, then as many rows as fit.
+    uint32_t padding = kColumnAlignment * uint32_t(types.size() + 1);
+    size_t bytes = kChunkBytes;
+    uint32_t capacity = uint32_t((bytes - padding) / perRow);
+    if (capacity == 0) {
+        capacity = 1;
+        bytes = padding + perRow;
+    }
+    a->chunkCapacity = capacity;
+    uint32_t offset = AlignUp(capacity * uint32_t(sizeof(Entity)), kColumnAlignment);
+    for (size_t i = 0; i < types.size(); ++i) {
+        a->offsets.push_back(offset);
+        offset = AlignUp(offset + capacity * a->sizes[i], kColumnAlignment);
+    }
+    a->chunkBytes = std::max<size_t>(bytes, offset);
+    Archetype* raw = a.get();
+    _archetypes.push_back(std::move(a));
+    _archetypeByTypes.emplace(std::move(types), raw);
+    return raw;
+}
+
+Archetype* EntityManager::WithType(Archetype* from, ComponentTypeId type) {
+    auto it = from->addEdge.find(type);
+    if (it != from->addEdge.end()) return it->second;
+    std::vector<ComponentTypeId> types = from->types;
+    types.insert(std::upper_bound(types.begin(), types.end(), type), type);
+    Archetype* to = GetOrCreateArchetype(std::move(types));
+    from->addEdge.emplace(type, to);
+    return to;
+}
+
+Archetype* EntityManager::WithoutType(Archetype* from, ComponentTypeId type) {
+    auto it = from->removeEdge.find(type);
+    if (it != from->removeEdge.end()) return it->second;
+    std::vector<ComponentTypeId> types = from->types;
+    types.erase(std::find(types.begin(), types.end(), type));
+    Archetype* to = GetOrCreateArchetype(std::move(types));
+    from->removeEdge.emplace(type, to);
+    return to;
+}
+
+// ------------------------------------------------------------------ rows and chunks
+
+std::pair<Chunk*, uint32_t> EntityManager::AllocateRow(Archetype* a) {
+    Chunk* c = nullptr;
+    while (!a->withSpace.empty()) {
+        Chunk* candidate = a->withSpace.back();
+        if (candidate->count < candidate->capacity) {
+            c = candidate;
+            break;
+        }
+        candidate->inSpaceList = false;
+        a->withSpace.pop_back();
+    }
+    if (!c) {
+        if (!_freeChunkHeaders.empty()) {
+            c = _freeChunkHeaders.back().release();
+            _freeChunkHeaders.pop_back();
+            *c = Chunk{};
+        } else {
+            c = new Chunk();
+        }
+        c->archetype = a;
+        if (a->chunkBytes == kChunkBytes && !_freeBlocks.empty()) {
+            c->data = _freeBlocks.back();
+            _freeBlocks.pop_back();
+        } else {
+            c->data = static_cast<std::byte*>(std::aligned_alloc(kColumnAlignment, a->chunkBytes));
+        }
+        c->capacity = a->chunkCapacity;
+        c->listIndex = uint32_t(a->chunks.size());
+        a->chunks.push_back(c);
+        c->inSpaceList = true;
+        a->withSpace.push_back(c);
+    }
+    uint32_t row = c->count++;
+    ++a->entityCount;
+    return {c, row};
+}
+
+void EntityManager::FreeRow(Chunk* c, uint32_t row, bool destroySlots) {
+    Archetype* a = c->archetype;
+    if (destroySlots) {
+        for (uint16_t col : a->nontrivialColumns)
+            InfoOf(a->types[col]).destroy(a->Slot(c, col, row));
+    }
+    uint32_t last = c->count - 1;
+    if (row != last) {
+        Entity moved = c->Entities()[last];
+        c->Entities()[row] = moved;
+        for (size_t col = 0; col < a->types.size(); ++col) {
+            if (a->sizes[col] == 0) continue;
+            std::memcpy(a->Slot(c, int(col), row), a->Slot(c, int(col), last), a->sizes[col]);
+        }
+        _records[moved.Index].row = row;
+    }
+    bool wasFull = c->count == c->capacity;
+    --c->count;
+    --a->entityCount;
+    if (c->count == 0) {
+        ReleaseChunk(c);
+    } else if (wasFull && !c->inSpaceList) {
+        c->inSpaceList = true;
+        a->withSpace.push_back(c);
+    }
+}
+
+void EntityManager::ReleaseChunk(Chunk* c) {
+    Archetype* a = c->archetype;
+    // Unlist from the chunk list (swap with the last) and the space list.
+    Chunk* lastChunk = a->chunks.back();
+    a->chunks[c->listIndex] = lastChunk;
+    lastChunk->listIndex = c->listIndex;
+    a->chunks.pop_back();
+    if (c->inSpaceList) a->withSpace.erase(std::find(a->withSpace.begin(), a->withSpace.end(), c));
+    if (a->chunkBytes == kChunkBytes)
+        _freeBlocks.push_back(c->data);
+    else
+        std::free(c->data);
+    _freeChunkHeaders.emplace_back(c);
+}
+
+uint32_t EntityManager::AllocateIndex() {
+    if (!_freeIndices.empty()) {
+        uint32_t i = _freeIndices.back();
+        _freeIndices.pop_back();
+        return i;
+    }
+    _records.emplace_back();
+    return uint32_t(_records.size() - 1);
+}
+
+const EntityManager::Record* EntityManager::Alive(Entity e) const {
+    if (e.Index == 0 || e.Index >= _records.size()) return nullptr;
+    const Record& r = _records[e.Index];
+    return (r.chunk && r.version == e.Version) ? &r : nullptr;
+}
+
+bool EntityManager::Exists(Entity e) const {
+    return Alive(e) != nullptr;
+}
+
+// ------------------------------------------------------------------ entities
+
+Entity EntityManager::CreateEntity() {
+    return CreateEntity(CreateArchetype({}));
+}
+
+Entity EntityManager::CreateEntity(EntityArchetype archetype) {
+    CompleteAllJobs();
+    Archetype* a = archetype.archetype ? archetype.archetype : CreateArchetype({}).archetype;
+    uint32_t index = AllocateIndex();
+    auto [c, row] = AllocateRow(a);
+    Record& rec = _records[index];
+    rec.chunk = c;
+    rec.row = row;
+    Entity e{index, rec.version};
+    c->Entities()[row] = e;
+    for (size_t col = 0; col < a->types.size(); ++col) {
+        const ComponentInfo& info = InfoOf(a->types[col]);
+        if (info.construct) info.construct(a->Slot(c, int(col), row));
+    }
+    ++_liveCount;
+    return e;
+}
+
+void EntityManager::CreateEntities(EntityArchetype archetype, int count, std::vector<Entity>* out) {
+    if (out) out->reserve(out->size() + size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        Entity e = CreateEntity(archetype);
+        if (out) out->push_back(e);
+    }
+}
+
+void EntityManager::DestroyEntity(Entity e) {
+    CompleteAllJobs();
+    const Record* rec = Alive(e);
+    if (!rec) return;
+    Chunk* c = rec->chunk;
+    uint32_t row = rec->row;
+    Record& r = _records[e.Index];
+    r.chunk = nullptr;
+    ++r.version;
+    _freeIndices.push_back(e.Index);
+    --_liveCount;
+    FreeRow(c, row, true);
+}
+
+void EntityManager::DestroyEntity(std::span<const Entity> entities) {
+    CompleteAllJobs();
+    for (Entity e : entities) DestroyEntity(e);
+}
+
+void EntityManager::DestroyEntity(const EntityQuery& query) {
+    if (!query.IsValid()) return;
+    CompleteAllJobs();
+    UpdateMatches(*query._data);
+    // Whole chunks at once: every row of a matched chunk goes.
+    for (Archetype* a : query._data->matched) {
+        while (!a->chunks.empty()) {
+            Chunk* c = a->chunks.back();
+            for (uint32_t row = 0; row < c->count; ++row) {
+                for (uint16_t col : a->nontrivialColumns)
+                    InfoOf(a->types[col]).destroy(a->Slot(c, col, row));
+                Entity e = c->Entities()[row];
+                Record& r = _records[e.Index];
+                r.chunk = nullptr;
+                ++r.version;
+                _freeIndices.push_back(e.Index);
+            }
+            _liveCount -= c->count;
+            a->entityCount -= c->count;
+            c->count = 0;
+            ReleaseChunk(c);
+        }
+    }
+}
+
+Entity EntityManager::Instantiate(Entity prefab) {
+    CompleteAllJobs();
+    const Record* src = Alive(prefab);
+    if (!src) {
+        Engine::Log::Error("Instantiate: the template entity does not exist", "Ecs");
+        return Entity::Null();
+    }
+    Archetype* from = src->chunk->archetype;
+    Archetype* to = from->isPrefab ? WithoutType(from, TypeOf<Prefab>()) : from;
+    uint32_t index = AllocateIndex();
+    // AllocateRow may add a chunk to `from` only when from == to; the source row stays put.
+    auto [c, row] = AllocateRow(to);
+    const Record& s = _records[prefab.Index];
+    Record& rec = _records[index];
+    rec.chunk = c;
+    rec.row = row;
+    Entity e{index, rec.version};
+    c->Entities()[row] = e;
+    for (size_t col = 0; col < to->types.size(); ++col) {
+        const ComponentInfo& info = InfoOf(to->types[col]);
+        if (info.kind == ComponentKind::Tag) continue;
+        int srcCol = from->Column(to->types[col]);
+        info.copy(to->Slot(c, int(col), row), from->Slot(s.chunk, srcCol, s.row));
+    }
+    ++_liveCount;
+    return e;
+}
+
+void EntityManager::Instantiate(Entity prefab, int count, std::vector<Entity>& out) {
+    out.reserve(out.size() + size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) out.push_back(Instantiate(prefab));
+}
+
+std::vector<ComponentTypeId> EntityManager::GetComponentTypes(Entity e) const {
+    const Record* r = Alive(e);
+    return r ? r->chunk->archetype->types : std::vector<ComponentTypeId>{};
+}
+
+// ------------------------------------------------------------------ components
+
+bool EntityManager::HasComponent(Entity e, ComponentTypeId type) const {
+    const Record* r = Alive(e);
+    return r && r->chunk->archetype->Has(type);
+}
+
+void EntityManager::MoveEntity(Entity e, Archetype* to) {
+    Record& rec = _records[e.Index];
+    Chunk* oldChunk = rec.chunk;
+    uint32_t oldRow = rec.row;
+    Archetype* from = oldChunk->archetype;
+    auto [c, row] = AllocateRow(to);
+    c->Entities()[row] = e;
+    for (size_t col = 0; col < to->types.size(); ++col) {
+        const ComponentInfo& info = InfoOf(to->types[col]);
+        int srcCol = from->Column(to->types[col]);
+        void* dst = to->Slot(c, int(col), row);
+        if (srcCol >= 0) {
+            if (info.size) std::memcpy(dst, from->Slot(oldChunk, srcCol, oldRow), info.size);
+        } else if (info.construct) {
+            info.construct(dst);
+        }
+    }
+    for (uint16_t col : from->nontrivialColumns) {
+        if (!to->Has(from->types[col]))
+            InfoOf(from->types[col]).destroy(from->Slot(oldChunk, col, oldRow));
+    }
+    // The moved-out slots are now owned by the new row; drop the old row without destroying.
+    FreeRow(oldChunk, oldRow, false);
+    rec.chunk = c;
+    rec.row = row;
+}
+
+bool EntityManager::AddComponent(Entity e, ComponentTypeId type) {
+    CompleteAllJobs();
+    const Record* r = Alive(e);
+    if (!r) {
+        Engine::Log::Error("AddComponent: the entity does not exist", "Ecs");
+        return false;
+    }
+    Archetype* from = r->chunk->archetype;
+    if (from->Has(type)) return true;
+    MoveEntity(e, WithType(from, type));
+    return true;
+}
+
+bool EntityManager::RemoveComponent(Entity e, ComponentTypeId type) {
+    CompleteAllJobs();
+    const Record* r = Alive(e);
+    if (!r) return false;
+    Archetype* from = r->chunk->archetype;
+    if (!from->Has(type)) return false;
+    MoveEntity(e, WithoutType(from, type));
+    return true;
+}
+
+void* EntityManager::GetComponentSlot(Entity e, ComponentTypeId type, bool write) {
+    const Record* r = Alive(e);
+    if (!r) {
+        Engine::Log::Error(
+            std::string("GetComponent: the entity does not exist (") + InfoOf(type).name + ")",
+            "Ecs");
+        return nullptr;
+    }
+    Archetype* a = r->chunk->archetype;
+    int col = a->Column(type);
+    if (col < 0 || a->sizes[col] == 0) {
+        Detail::LogMissing("GetComponent", e, type);
+        return nullptr;
+    }
+    CompleteFor(type, write);
+    return a->Slot(r->chunk, col, r->row);
+}
+
+// ------------------------------------------------------------------ queries
+
+EntityQuery EntityManager::CreateEntityQuery(const EntityQueryDesc& desc) {
+    for (auto& q : _queries) {
+        const EntityQueryDesc& d = q->desc;
+        if (d.IncludePrefab != desc.IncludePrefab || d.All.size() != desc.All.size() ||
+            d.None != desc.None)
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < d.All.size() && same; ++i)
+            same = d.All[i].type == desc.All[i].type && d.All[i].readOnly == desc.All[i].readOnly;
+        if (same) return EntityQuery(this, q.get());
+    }
+    auto q = std::make_unique<Detail::QueryData>();
+    q->desc = desc;
+    EntityQuery handle(this, q.get());
+    _queries.push_back(std::move(q));
+    return handle;
+}
+
+void EntityManager::UpdateMatches(Detail::QueryData& q) {
+    for (; q.archetypesSeen < _archetypes.size(); ++q.archetypesSeen) {
+        Archetype* a = _archetypes[q.archetypesSeen].get();
+        if (a->isPrefab && !q.desc.IncludePrefab) continue;
+        bool ok = true;
+        for (const auto& acc : q.desc.All) ok = ok && a->Has(acc.type);
+        for (ComponentTypeId t : q.desc.None) ok = ok && !a->Has(t);
+        if (ok) q.matched.push_back(a);
+    }
+}
+
+int EntityQuery::CalculateEntityCount() const {
+    if (!_data) return 0;
+    _manager->UpdateMatches(*_data);
+    size_t n = 0;
+    for (Archetype* a : _data->matched) n += a->entityCount;
+    return int(n);
+}
+
+std::vector<Chunk*> EntityQuery::Chunks() const {
+    std::vector<Chunk*> out;
+    if (!_data) return out;
+    _manager->UpdateMatches(*_data);
+    for (Archetype* a : _data->matched)
+        for (Chunk* c : a->chunks)
+            if (c->count) out.push_back(c);
+    return out;
+}
+
+std::vector<Entity> EntityQuery::ToEntityArray() const {
+    std::vector<Entity> out;
+    out.reserve(size_t(CalculateEntityCount()));
+    for (Chunk* c : Chunks()) out.insert(out.end(), c->Entities(), c->Entities() + c->count);
+    return out;
+}
+
+bool EntityQuery::TryGetSingletonEntity(Entity& out) const {
+    out = Entity::Null();
+    if (CalculateEntityCount() != 1) return false;
+    out = Chunks().front()->Entities()[0];
+    return true;
+}
+
+// ------------------------------------------------------------------ job tracking
+
+void EntityManager::CompleteAllJobs() {
+    // Structural changes call this every time; with nothing in flight it costs two loads.
+    if (_trackedTypes.empty() && !_jobs.HasOutstanding()) return;
+    _jobs.CompleteAll();
+    for (ComponentTypeId type : _trackedTypes) {
+        _typeJobs[type].writer = {};
+        _typeJobs[type].readers.clear();
+        _typeJobs[type].tracked = false;
+    }
+    _trackedTypes.clear();
+}
+
+JobHandle EntityManager::GetDependency(const Detail::QueryData& q) const {
+    std::vector<JobHandle> deps;
+    for (const auto& acc : q.desc.All) {
+        const TypeJobs& t = _typeJobs[acc.type];
+        if (!t.writer.IsCompleted()) deps.push_back(t.writer);
+        if (!acc.readOnly)
+            for (const JobHandle& r : t.readers)
+                if (!r.IsCompleted()) deps.push_back(r);
+    }
+    return JobHandle::CombineDependencies(deps);
+}
+
+void EntityManager::AddDependency(const Detail::QueryData& q, const JobHandle& job) {
+    if (job.IsCompleted()) return;
+    for (const auto& acc : q.desc.All) {
+        TypeJobs& t = _typeJobs[acc.type];
+        if (!t.tracked) {
+            t.tracked = true;
+            _trackedTypes.push_back(acc.type);
+        }
+        if (acc.readOnly) {
+            std::erase_if(t.readers, [](const JobHandle& h) { return h.IsCompleted(); });
+            t.readers.push_back(job);
+        } else {
+            t.writer = job;
+            t.readers.clear();
+        }
+    }
+}
+
+void EntityManager::CompleteFor(ComponentTypeId type, bool write) {
+    TypeJobs& t = _typeJobs[type];
+    t.writer.Complete();
+    t.writer = {};
+    if (write) {
+        for (JobHandle& r : t.readers) r.Complete();
+        t.readers.clear();
+    }
+}
+
+void EntityManager::CompleteFor(const Detail::QueryData& q) {
+    for (const auto& acc : q.desc.All) CompleteFor(acc.type, !acc.readOnly);
+}
+
+}  // namespace Ecs
