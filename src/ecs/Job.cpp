@@ -37,7 +37,7 @@ JobHandle JobHandle::CombineDependencies(std::span<const JobHandle> handles) {
     return scheduler->Schedule({}, handles);
 }
 
-JobScheduler::~JobScheduler() {
+JobScheduler::~JobScheduler() noexcept {
     CompleteAll();
 }
 

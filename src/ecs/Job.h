@@ -61,7 +61,7 @@ private:
 class JobScheduler {
 public:
     JobScheduler() = default;
-    ~JobScheduler();
+    ~JobScheduler() noexcept;  // waits first, so the group never sees a missing wait
     JobScheduler(const JobScheduler&) = delete;
     JobScheduler& operator=(const JobScheduler&) = delete;
 
