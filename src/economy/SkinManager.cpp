@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/templates/TemplateStore.h"
+#include "engine/ui/UIResources.h"
 #include "framework/formatter/StringFormatter.h"
 
 namespace {
@@ -152,6 +153,10 @@ Engine::GameObject* SkinManager::GetSkinObj(ESkinType type, std::string_view sou
     }
     const std::string path = StringFormatter::Format(it->second, sourceName);
     return Engine::TemplateStore::Instance().Instantiate(path, parent);
+}
+
+Engine::UI::SpriteRef SkinManager::GetSkinIcon(std::string_view sourceName) {
+    return Engine::UI::UIResources::Instance().LoadSprite(GetSkinIconPath(sourceName));
 }
 
 std::string SkinManager::GetSkinIconPath(std::string_view sourceName) {

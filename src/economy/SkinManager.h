@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "economy/ESkinType.h"
+#include "engine/ui/Sprite.h"
 #include "framework/event/Callback.h"
 #include "framework/singleton/Singleton.h"
 
@@ -97,7 +98,9 @@ public:
     // template store) or the type is not registered.
     Engine::GameObject* GetSkinObj(ESkinType type, std::string_view sourceName,
                                    Engine::Transform* parent);
-    // The icon sprite's resource path, "Image/SkinIcon/" + sourceName.
+    // The icon sprite "Image/SkinIcon/" + sourceName (callers pass the record's Icon); null
+    // (logged) when the sprite is missing. Reads no state of the manager.
+    static Engine::UI::SpriteRef GetSkinIcon(std::string_view sourceName);
     static std::string GetSkinIconPath(std::string_view sourceName);
 
 private:

@@ -117,6 +117,8 @@ TEST_F(SkinManagerTest, SkinModelsAreClonedUnderTheParentOrMissingIsLogged) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Prefabs/Gun/NoSuchGun"));
     EXPECT_EQ(root->transform()->ChildCount(), 1u);
     EXPECT_EQ(SkinManager::GetSkinIconPath("Gun_05"), "Image/SkinIcon/Gun_05");
+    EXPECT_EQ(SkinManager::GetSkinIcon("NoSuchIcon"), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Image/SkinIcon/NoSuchIcon"));
     Engine::Scene::SetActive(nullptr);
 }
 
