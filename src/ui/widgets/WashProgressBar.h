@@ -39,7 +39,10 @@ public:
 
     // The filled image and the optional percent label (template references "fill", "label").
     void SetFill(Engine::UI::Image* fill) { _fill = fill; }
-    void SetLabel(Engine::UI::Text* label) { _label = label; }
+    void SetLabel(Engine::UI::Text* label) {
+        _label = label;
+        _shownPercent = -1;
+    }
     Engine::UI::Image* Fill() const { return _fill.Get(); }
     Engine::UI::Text* Label() const { return _label.Get(); }
 
