@@ -11,15 +11,29 @@ namespace UiArt {
 struct P {
     float x = 0, y = 0;
 };
-inline P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-inline P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
-inline P operator*(P a, float s) { return {a.x * s, a.y * s}; }
-inline float Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-inline float Len(P a) { return std::sqrt(Dot(a, a)); }
+inline P operator-(P a, P b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline P operator+(P a, P b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline P operator*(P a, float s) {
+    return {a.x * s, a.y * s};
+}
+inline float Dot(P a, P b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float Len(P a) {
+    return std::sqrt(Dot(a, a));
+}
 
-inline float Circle(P p, P c, float r) { return Len(p - c) - r; }
+inline float Circle(P p, P c, float r) {
+    return Len(p - c) - r;
+}
 
-inline float Ring(P p, P c, float r, float w) { return std::abs(Len(p - c) - r) - w * 0.5f; }
+inline float Ring(P p, P c, float r, float w) {
+    return std::abs(Len(p - c) - r) - w * 0.5f;
+}
 
 // Box centred at c with half size h, corner radius r, turned by `angle` degrees.
 inline float Box(P p, P c, P h, float r, float angle) {
@@ -49,7 +63,7 @@ inline float Polygon(P p, const std::vector<P>& v) {
         float t = std::clamp(Dot(w, e) / std::max(Dot(e, e), 1e-6f), 0.0f, 1.0f);
         P b = w - e * t;
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <stb_image_write.h>
+#include <nlohmann/json.hpp>
 
 #include "Shapes.h"
 
@@ -125,7 +125,8 @@ std::vector<RGBA> Paint(int w, int h, const std::vector<Layer>& layers) {
     std::vector<RGBA> px(static_cast<size_t>(w) * h);
     for (const Layer& l : layers) {
         for (int y = 0; y < h; ++y) {
-            float t = l.to > l.from ? std::clamp((y + 0.5f - l.from) / (l.to - l.from), 0.0f, 1.0f) : 0;
+            float t =
+                l.to > l.from ? std::clamp((y + 0.5f - l.from) / (l.to - l.from), 0.0f, 1.0f) : 0;
             RGBA c{l.top.r + (l.bottom.r - l.top.r) * t, l.top.g + (l.bottom.g - l.top.g) * t,
                    l.top.b + (l.bottom.b - l.top.b) * t, l.top.a + (l.bottom.a - l.top.a) * t};
             for (int x = 0; x < w; ++x) {
@@ -163,7 +164,9 @@ bool WriteSprite(const json& s, const fs::path& outRoot) {
         std::vector<RGBA> px = Paint(w, h, layers);
         std::vector<unsigned char> bytes(px.size() * 4);
         for (size_t i = 0; i < px.size(); ++i) {
-            auto q = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            auto q = [](float v) {
+                return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
             bytes[i * 4] = q(px[i].r);
             bytes[i * 4 + 1] = q(px[i].g);
             bytes[i * 4 + 2] = q(px[i].b);
@@ -192,9 +195,12 @@ int main(int argc, char** argv) {
     std::string source, out, stamp;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--source") source = argv[i + 1];
-        else if (a == "--out") out = argv[i + 1];
-        else if (a == "--stamp") stamp = argv[i + 1];
+        if (a == "--source")
+            source = argv[i + 1];
+        else if (a == "--out")
+            out = argv[i + 1];
+        else if (a == "--stamp")
+            stamp = argv[i + 1];
         else {
             std::cerr << "uiart: unknown argument " << a << "\n";
             return 2;
