@@ -3,6 +3,7 @@
 //   --template PATH   another template to show
 //   --model PATH      mesh resource for the model (default: the template's)
 //   --autoplay        a scripted drag pushes the model round (input path check)
+//   --log-touch       logs the first touch's down and up positions (checking input by hand)
 
 #include <string>
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     ParsedArgs args = ParseAppArgs(argc, argv, options);
     if (!args.ok) return 2;
     std::string templatePath = "Demo/EngineDemo", modelPath;
-    bool autoplay = false;
+    bool autoplay = false, logTouch = false;
     for (size_t i = 0; i < args.rest.size(); ++i) {
         const std::string& a = args.rest[i];
         if (a == "--template" && i + 1 < args.rest.size())
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
             modelPath = args.rest[++i];
         else if (a == "--autoplay")
             autoplay = true;
+        else if (a == "--log-touch")
+            logTouch = true;
         else if (a.starts_with("--data-dir")) {
             if (a == "--data-dir") ++i;
         } else {
@@ -68,6 +71,18 @@ int main(int argc, char** argv) {
         const float w = static_cast<float>(host.DrawableWidth());
         const float h = static_cast<float>(host.DrawableHeight());
         Input::Instance().QueueDrag(10, {w * 0.3f, h * 0.4f}, {w * 0.8f, h * 0.45f}, 40);
+    }
+    if (logTouch) {
+        host.AddFrameHook(FramePhase::FrameStart, [] {
+            const Input& in = Input::Instance();
+            auto text = [&](const char* what) {
+                return std::string("touch ") + what + " " + std::to_string(int(in.Position().x)) +
+                       "," + std::to_string(int(in.Position().y));
+            };
+            if (in.IsDown()) Log::Info(text("down"));
+            if (in.IsUp()) Log::Info(text("up"));
+            if (in.BackKeyDown()) Log::Info("back key");
+        });
     }
     return host.Run(scene);
 }

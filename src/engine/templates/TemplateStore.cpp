@@ -1,6 +1,7 @@
 #include "engine/templates/TemplateStore.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
@@ -74,7 +75,16 @@ void ReadComponents(const json& node, GameObject& go, TemplateContext& ctx) {
         if (props != entry.end() && !props->is_object())
             ctx.Error("object \"" + go.Name() + "\", component " + type +
                       ": \"properties\" should be an object; using none");
-        Component* c = (*reader)(go, p, ctx);
+        // A reader from elsewhere in the game may trip over a value nlohmann cannot convert;
+        // that costs the component, never the load.
+        Component* c = nullptr;
+        try {
+            c = (*reader)(go, p, ctx);
+        } catch (const std::exception& e) {
+            ctx.Error("object \"" + go.Name() + "\", component " + type + ": " + e.what() +
+                      "; the rest of its properties are skipped");
+            continue;
+        }
         if (c && !TemplateJson::Bool(entry, "enabled", true, &ctx)) c->SetEnabled(false);
     }
 }
@@ -182,8 +192,10 @@ const GameObject* TemplateStore::Load(std::string_view path) {
     std::unique_ptr<GameObject> root;
     if (auto text = ResourceStore::Instance().LoadText(path, ResourceKind::Template))
         root = BuildFromText(*text, std::string(path));
-    else
+    else if (ResourceStore::IsSafePath(path))
         Log::Error("Template " + std::string(path) + ": file not found");
+    else
+        Log::Error("Template " + std::string(path) + ": path refused");
     const GameObject* raw = root.get();
     _cache.emplace(std::string(path), std::move(root));
     return raw;

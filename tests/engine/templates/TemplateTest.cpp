@@ -28,6 +28,16 @@ public:
     void RemapReferences(const CloneMap& map) override { map.Remap(target); }
 };
 
+void RegisterThrower() {
+    // A careless reader: get<> on a text throws inside nlohmann.
+    ComponentRegistry::Register(
+        "Thrower", [](GameObject& go, const nlohmann::json& p, TemplateContext&) -> Component* {
+            auto* m = go.AddComponent<Marker>();
+            m->speed = p.at("speed").get<float>();
+            return m;
+        });
+}
+
 void RegisterMarker() {
     ComponentRegistry::Register(
         "Marker", [](GameObject& go, const nlohmann::json& p, TemplateContext& ctx) -> Component* {
@@ -65,8 +75,14 @@ constexpr const char* kRig = R"({
 
 class Templates : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterMarker(); }
-    void TearDown() override { ComponentRegistry::Unregister("Marker"); }
+    void SetUp() override {
+        RegisterMarker();
+        RegisterThrower();
+    }
+    void TearDown() override {
+        ComponentRegistry::Unregister("Marker");
+        ComponentRegistry::Unregister("Thrower");
+    }
 };
 
 TEST_F(Templates, RoundTripKeepsTreeLayersFlagsAndProperties) {
@@ -141,6 +157,8 @@ TEST_F(Templates, ErrorsAreLoggedWithPathAndSkipOnlyTheBadPart) {
          true, "no object at path \"Nope\""},
         {R"({"name": "A", "children": [{"template": "Missing/Thing"}]})", true,
          "included template \"Missing/Thing\" cannot be loaded"},
+        {R"({"name": "A", "components": [{"type": "Thrower", "properties": {"speed": "x"}}]})",
+         true, "object \"A\", component Thrower: "},
         {R"({"name": "A", )", false, "Template T: bad JSON"},
         {R"([1, 2])", false, "Template T: the document should be a JSON object"},
     };
@@ -185,6 +203,8 @@ TEST_F(Templates, LoadsFromStoreCachesAndReportsMissingFiles) {
 
     EXPECT_EQ(templates.Load("Prefabs/Nothing"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Template Prefabs/Nothing: file not found"));
+    EXPECT_EQ(templates.Load("../outside"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Template ../outside: path refused"));
 
     Scene scene;
     Scene::SetActive(&scene);
