@@ -1,9 +1,6 @@
 #pragma once
-// Small components the engine demo's template uses: a model turner that the finger can push, and
-// a spark fountain drawn as billboards. Registered as template types by RegisterDemoComponents().
-
-#include <cstdint>
-#include <vector>
+// The engine demo's own component: a model turner that the finger can push. Registered as a
+// template type by RegisterDemoComponents().
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -21,33 +18,6 @@ protected:
 
 private:
     float _lastX = 0;
-};
-
-// A fountain of sparks: born at the object's position with an upward spread, falling under
-// gravity, fading out. Deterministic (own random sequence) so screenshots repeat.
-class DemoSparks : public Engine::ComponentBase<DemoSparks> {
-public:
-    float rate = 60;  // sparks per second
-    float lifetime = 1.4f;
-    float speed = 2.5f;
-    float size = 0.08f;
-    Engine::Color color{1.0f, 0.85f, 0.3f, 1.0f};
-
-protected:
-    void Update() override;
-
-private:
-    struct Spark {
-        Engine::Vec3 pos, vel;
-        float age;
-    };
-    float Random01();
-    std::vector<Spark> _sparks;
-    std::vector<Engine::Vec3> _positions;
-    std::vector<float> _sizes;
-    std::vector<Engine::Color> _colors;
-    float _carry = 0;
-    uint32_t _seed = 12345;
 };
 
 void RegisterDemoComponents();

@@ -1,4 +1,5 @@
-// engine-demo: loads the template "Demo/EngineDemo" (camera, light, a turning model, sparks) and
+// engine-demo: loads the template "Demo/EngineDemo" (camera, light, a model on an animated
+// turntable, a particle fountain) and
 // shows it. Besides the common window flags:
 //   --template PATH   another template to show
 //   --model PATH      mesh resource for the model (default: the template's)
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "DemoComponents.h"
+#include "engine/animation/ExtrasReaders.h"
 #include "engine/assets/MeshLibrary.h"
 #include "engine/assets/Primitives.h"
 #include "engine/input/Input.h"
@@ -52,12 +54,13 @@ int main(int argc, char** argv) {
     Scene scene("EngineDemo");
     Scene::SetActive(&scene);
     EngineDemo::RegisterDemoComponents();
+    RegisterExtrasComponentReaders();  // Animator, ParticleSystem, colliders
     Renderer::Instance().SetBackgroundGradient(Color(0.36f, 0.62f, 0.93f), Color(0.93f, 0.96f, 1));
 
     GameObject* root = TemplateStore::Instance().Instantiate(templatePath);
     if (!root) return 1;
     // The model comes from generated content; without it the demo still shows something.
-    if (Transform* model = root->transform()->Find("Model")) {
+    if (Transform* model = root->transform()->Find("Turntable/Model")) {
         auto* filter = model->gameObject()->GetComponent<MeshFilter>();
         if (filter && !modelPath.empty()) filter->mesh = MeshLibrary::Instance().Get(modelPath);
         if (filter && !filter->mesh) {
