@@ -206,12 +206,14 @@ void SetMaterialUniforms(GLuint program, const Material& m, const LightParams& l
 // ---- tables and handles ------------------------------------------------------------------
 
 Renderer& Renderer::Instance() {
-    static Renderer renderer;
-    return renderer;
+    // Never destroyed: render textures and meshes held by other singletons may be released at
+    // exit after any function-local static would already be gone.
+    static Renderer* renderer = new Renderer();
+    return *renderer;
 }
 
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
-Renderer::~Renderer() = default;  // the context is gone by then; GL names are not freed
+Renderer::~Renderer() = default;
 
 void Renderer::SetWindowSize(int width, int height) {
     _windowWidth = width;
