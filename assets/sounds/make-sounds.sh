@@ -10,8 +10,8 @@
 #
 # Usage: make-sounds.sh OUT_DIR     (needs sox with mp3 support: packages sox, libsox-fmt-mp3)
 #
-# Loudness: the music peaks at -7 dBFS (lightly compressed) and the spray at -12 dBFS, effects at -3 dBFS, so music,
-# spray and an effect together stay below full scale when the mixer adds them up.
+# Loudness: the music peaks at -8 dBFS (lightly compressed), the spray at -14 dBFS and effects at
+# -5 dBFS, so music, spray and an effect together stay below full scale when the mixer adds them.
 set -euo pipefail
 
 out=${1:?usage: make-sounds.sh OUT_DIR}
@@ -124,7 +124,7 @@ for _ in $(seq 16); do drum_bar; done | concat_into "$work/drums.wav"
 
 "${SOX[@]}" -m -v 0.55 "$work/melody.wav" -v 0.45 "$work/bass.wav" -v 0.30 "$work/stabs.wav" \
     -v 0.40 "$work/drums.wav" -c 2 "$work/music.wav" compand 0.01,0.25 -60,-60,-30,-22,0,-10 \
-    gain -n -7
+    gain -n -8
 "${SOX[@]}" "$work/music.wav" -C 160 "$out/common2.mp3"
 
 # --- Water spray loop -------------------------------------------------------------------------------
@@ -141,13 +141,13 @@ for _ in $(seq 16); do drum_bar; done | concat_into "$work/drums.wav"
 "${SOX[@]}" -m "$work/spray_tail.wav" "$work/spray_in.wav" "$work/spray_seam.wav"
 "${SOX[@]}" "$work/spray_body.wav" "$work/spray_front.wav" trim 0 2.5
 "${SOX[@]}" "$work/spray_front.wav" "$work/spray_seam.wav" "$work/spray.wav"
-"${SOX[@]}" "$work/spray.wav" -c 2 -b 16 "$out/Wash_sound.wav" gain -n -12
+"${SOX[@]}" "$work/spray.wav" -c 2 -b 16 "$out/Wash_sound.wav" gain -n -14
 
 # --- Effects ----------------------------------------------------------------------------------------
 # Click: a short falling blip with a tick on top.
 synth "$work/blip.wav" 0.07 sine 1400:700 fade 0 0.07 0.05
 synth "$work/tick.wav" 0.07 whitenoise highpass 4000 fade 0 0.07 0.06 vol 0.3
-"${SOX[@]}" -m "$work/blip.wav" "$work/tick.wav" -c 2 "$work/btn1.wav" gain -n -3
+"${SOX[@]}" -m "$work/blip.wav" "$work/tick.wav" -c 2 "$work/btn1.wav" gain -n -5
 "${SOX[@]}" "$work/btn1.wav" -C 160 "$out/btn1.mp3"
 
 # Level complete: rising arpeggio into a held major chord.
@@ -157,11 +157,11 @@ done
 synth "$work/arp_end.wav" 1.2 pluck C5 pluck E5 pluck G5 pluck C6 \
     remix 1v0.25,2v0.25,3v0.25,4v0.25 fade 0 1.2 0.6
 "${SOX[@]}" "$work/arp_C5.wav" "$work/arp_E5.wav" "$work/arp_G5.wav" "$work/arp_end.wav" \
-    -c 2 "$work/level_complete.wav" gain -n -3
+    -c 2 "$work/level_complete.wav" gain -n -5
 "${SOX[@]}" "$work/level_complete.wav" -C 160 "$out/level_complete.mp3"
 
 # Award: two bright coin pings.
 synth "$work/ping1.wav" 0.09 sine B5 sine B6 remix 1v0.6,2v0.4 fade 0 0.09 0.03
 synth "$work/ping2.wav" 0.5 sine E6 sine E7 remix 1v0.6,2v0.4 fade 0 0.5 0.45
-"${SOX[@]}" "$work/ping1.wav" "$work/ping2.wav" -c 2 "$work/getAward.wav" gain -n -3
+"${SOX[@]}" "$work/ping1.wav" "$work/ping2.wav" -c 2 "$work/getAward.wav" gain -n -5
 "${SOX[@]}" "$work/getAward.wav" -C 160 "$out/getAward.mp3"

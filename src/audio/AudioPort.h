@@ -60,8 +60,9 @@ public:
     virtual ~AudioPort() = default;
     // An audio source on `owner`; it lives as long as `owner`.
     virtual std::shared_ptr<AudioChannel> AttachChannel(Engine::GameObject& owner) = 0;
-    // Loads the raw asset `rawPath` ("Sound/common2.mp3"); `done` runs later on the main thread,
-    // inside a frame, exactly once.
+    // Loads the raw asset `rawPath` ("Sound/common2.mp3"). `done` runs exactly once on the main
+    // thread: at once when no raw root holds the file, else when the decode finishes (the engine
+    // delivers finished loads at the start of a frame).
     virtual void LoadClip(const std::string& rawPath, AudioType type, Done done) = 0;
 };
 

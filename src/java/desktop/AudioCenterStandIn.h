@@ -59,6 +59,7 @@ private:
     int32_t _nextId = 1;
     int _played = 0;
     std::map<int32_t, std::unique_ptr<Effect>> _effects;
+    std::vector<int> _streams;  // mixer channels of the effects started, oldest first
     std::vector<PluginCall> _calls;
 };
 
