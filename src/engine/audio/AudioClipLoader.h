@@ -57,7 +57,8 @@ public:
     // Loads queued or decoding, plus finished ones whose callbacks have not run yet.
     size_t Pending() const;
 
-    // Registers DeliverCompleted as a frame-start hook of `host`.
+    // Registers DeliverCompleted as a frame-start hook of `host` (once per host; AppHost::Open
+    // does it for every program with a window).
     static void AttachTo(AppHost& host);
 
 private:

@@ -7,6 +7,10 @@
 namespace Engine {
 
 void AudioClipLoader::AttachTo(AppHost& host) {
+    // Once per host: a second call must not advance the same frame twice.
+    static AppHost* attached = nullptr;
+    if (attached == &host) return;
+    attached = &host;
     host.AddFrameHook(FramePhase::FrameStart,
                       [] { AudioClipLoader::Instance().DeliverCompleted(); });
 }

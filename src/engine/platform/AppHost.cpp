@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClipLoader.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/GameClock.h"
+#include "engine/tween/TweenManager.h"
 
 namespace Engine {
 
@@ -119,6 +121,9 @@ bool AppHost::Open(const AppOptions& options) {
     _quitRequested = false;
     _paused = false;
     _lastTicks = SDL_GetPerformanceCounter();
+    // Every program with a window gets running tweens and finished clip loads delivered.
+    TweenManager::AttachTo(*this);
+    AudioClipLoader::AttachTo(*this);
     return true;
 }
 

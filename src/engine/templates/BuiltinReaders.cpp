@@ -1,5 +1,6 @@
 // Template readers of the engine's own components.
 
+#include "engine/animation/ExtrasReaders.h"
 #include "engine/assets/MeshLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -9,6 +10,7 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/TemplateContext.h"
 #include "engine/templates/TemplateJson.h"
+#include "engine/ui/UITemplates.h"
 
 namespace Engine {
 namespace {
@@ -110,6 +112,9 @@ void RegisterBuiltinComponentReaders() {
     ComponentRegistry::Register("Light", ReadLight);
     ComponentRegistry::Register("MeshFilter", ReadMeshFilter);
     ComponentRegistry::Register("MeshRenderer", ReadMeshRenderer);
+    // The rest of the engine's component types: colliders, animator, particles, audio, UI.
+    RegisterExtrasComponentReaders();
+    UI::RegisterUIComponents();
 }
 
 }  // namespace Engine

@@ -8,6 +8,10 @@
 namespace Engine {
 
 void TweenManager::AttachTo(AppHost& host) {
+    // Once per host: a second call must not advance the same frame twice.
+    static AppHost* attached = nullptr;
+    if (attached == &host) return;
+    attached = &host;
     host.AddFrameHook(FramePhase::FrameStart,
                       [] { TweenManager::Instance().Update(GameClock::DeltaTime()); });
 }

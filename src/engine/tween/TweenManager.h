@@ -26,7 +26,8 @@ public:
     // Kills every tween (see Tween::Kill).
     void KillAll(bool complete = false);
 
-    // Registers Update(GameClock::DeltaTime()) as a frame-start hook of `host`.
+    // Registers Update(GameClock::DeltaTime()) as a frame-start hook of `host` (once per host;
+    // AppHost::Open does it for every program with a window).
     static void AttachTo(AppHost& host);
 
 private:
