@@ -1,7 +1,209 @@
-// The game program. Until the game's scenes exist it only proves that the build and the log work.
-#include "engine/log/Log.h"
+// washgame: the game. Opens the window, mounts the resources, installs the desktop SDK stand-in,
+// loads the start scene and runs the frame loop; the scene's "Main" brings the game up.
+//
+//   washgame [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S] [--data-dir DIR]
+//            [--autoplay] [--script FILE] [--record FILE] [--stats]
+//            [--sdk-config FILE] [--sdk-trace FILE]
+//
+//   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
+//   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
+//   --stats      prints the median frame time and the CPU time per frame outside drawing
 
-int main(int, char**) {
-    Engine::Log::Info("washgame: the game is being built; nothing to show yet");
-    return 0;
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Config/CommonFunction.h"
+#include "app/AppTemplates.h"
+#include "app/Autoplay.h"
+#include "engine/animation/ExtrasReaders.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/platform/AppHost.h"
+#include "engine/platform/DataDir.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/TemplateStore.h"
+#include "engine/time/GameClock.h"
+#include "engine/ui/UIHost.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITemplates.h"
+#include "java/SceneMessages.h"
+#include "java/desktop/DesktopSdk.h"
+#include "ui/widgets/WidgetTemplates.h"
+
+namespace {
+
+constexpr const char* kStartScene = "Scenes/Start";
+
+struct GameArgs {
+    bool autoplay = false;
+    bool stats = false;
+    std::string script;
+    std::string record;
+};
+
+bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string& a = rest[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= rest.size()) return false;
+            into = rest[++i];
+            return true;
+        };
+        std::string ignored;
+        if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--stats") {
+            out.stats = true;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--record") {
+            if (!value(out.record)) return false;
+        } else if (a == "--data-dir" || a == "--sdk-config" || a == "--sdk-trace") {
+            if (!value(ignored)) return false;  // read by their own parsers
+        } else if (a.starts_with("--data-dir=") || a.starts_with("--sdk-config=") ||
+                   a.starts_with("--sdk-trace=")) {
+        } else {
+            Engine::Log::Error("washgame: unknown argument " + a);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Places the start scene's objects as the scene's roots, under their own names.
+bool LoadStartScene(Engine::Scene& scene) {
+    const Engine::GameObject* start = Engine::TemplateStore::Instance().Load(kStartScene);
+    if (!start) return false;  // logged by the template store
+    for (Engine::Transform* child : start->transform()->Children())
+        scene.AddRoot(Engine::Scene::CloneDetached(*child->gameObject()));
+    return true;
+}
+
+double ThreadCpuMillis() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Frame times (frame start to frame start) and the main thread's CPU time from frame start to
+// the end of the entity systems, which is all the work of a frame but drawing.
+class FrameStats {
+public:
+    void FrameStart() {
+        const auto now = std::chrono::steady_clock::now();
+        if (_last)
+            _frameMs.push_back(std::chrono::duration<double, std::milli>(now - *_last).count());
+        _last = now;
+        _cpuStart = ThreadCpuMillis();
+    }
+    void UpdateDone() { _updateMs.push_back(ThreadCpuMillis() - _cpuStart); }
+    void Print() {
+        std::printf(
+            "frames %zu, median frame time %.2f ms, CPU outside drawing %.2f ms/frame "
+            "(median %.2f ms)\n",
+            _frameMs.size() + 1, Median(_frameMs), Mean(_updateMs), Median(_updateMs));
+    }
+
+private:
+    static double Median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    }
+    static double Mean(const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0 : sum / v.size();
+    }
+    std::optional<std::chrono::steady_clock::time_point> _last;
+    double _cpuStart = 0;
+    std::vector<double> _frameMs, _updateMs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Engine::ApplyDataDirArgs(argc, argv);
+    Engine::AppOptions options;
+    options.title = "Wash";
+    Engine::ParsedArgs parsed = Engine::ParseAppArgs(argc, argv, options);
+    GameArgs args;
+    if (!parsed.ok || !ParseGameArgs(parsed.rest, args)) return 2;
+
+    Engine::AppHost host;
+    if (!host.Open(options)) return 1;
+    if (!Engine::ResourceStore::Instance().MountDefault()) return 1;
+
+    Engine::Scene scene("Start");
+    Engine::Scene::SetActive(&scene);
+
+    // Template readers: toolkit, widgets, engine extras, then the game's own components.
+    Engine::UI::RegisterUIComponents();
+    RegisterUIWidgets();
+    Engine::RegisterExtrasComponentReaders();
+    AppTemplates::Register();
+
+    // The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene messages,
+    // delivered at the start of every frame on the main thread.
+    auto sdk = Engine::Java::Desktop::InstallDesktopSdk(
+        Engine::Java::Desktop::DesktopSdkOptions::FromCommandLine(argc, argv));
+    // Quitting through the host sends the quit event, which saves the settings store.
+    sdk->SetExitHandler([&host] { host.RequestQuit(); });
+    auto lastTick = std::chrono::steady_clock::now();
+    host.AddFrameHook(Engine::FramePhase::FrameStart, [&sdk, &lastTick] {
+        Engine::Java::DeliverPendingMessages();
+        const auto now = std::chrono::steady_clock::now();
+        sdk->Update(std::chrono::duration<float>(now - lastTick).count());
+        lastTick = now;
+    });
+
+    // A touch that began on a screen widget never reaches the game.
+    Assets::Config::CommonFunction::SetTouchedGUIObjectsHook(
+        [] { return Engine::Input::Instance().IsPointerOverUi(); });
+
+    Engine::UI::UISystem ui(scene);
+    Engine::UI::UIHost uiHost(host, ui);
+
+    if (!LoadStartScene(scene)) return 1;
+    if (Engine::GameObject* cam = scene.Find("/UIRoot/UICamera"))
+        uiHost.SetUICamera(cam->GetComponent<Engine::Camera>());
+
+    std::unique_ptr<App::Autoplay> autoplay;
+    if (args.autoplay) autoplay = std::make_unique<App::Autoplay>();
+    if (!args.script.empty()) {
+        std::vector<Engine::ScriptedPointerEvent> events;
+        if (!App::TouchScript::Load(args.script, events)) return 2;
+        for (const auto& e : events) Engine::Input::Instance().QueueScripted(e);
+    }
+    std::unique_ptr<App::TouchRecorder> recorder;
+    if (!args.record.empty()) {
+        recorder = std::make_unique<App::TouchRecorder>(args.record);
+        if (!recorder->IsOpen()) return 2;
+    }
+    host.AddFrameHook(Engine::FramePhase::FrameStart, [&] {
+        const uint64_t frame = Engine::GameClock::FrameCount();
+        if (recorder) recorder->Tick(frame);
+        if (autoplay) autoplay->Tick(frame);
+    });
+
+    FrameStats stats;
+    if (args.stats) {
+        host.AddFrameHook(Engine::FramePhase::FrameStart, [&stats] { stats.FrameStart(); });
+        host.AddFrameHook(Engine::FramePhase::AfterComponents, [&stats] { stats.UpdateDone(); });
+    }
+
+    const int code = host.Run(scene);
+    if (args.stats) stats.Print();
+    if (autoplay)
+        std::printf("autoplay: %d starts, %d drags, %d results\n", autoplay->Starts(),
+                    autoplay->Drags(), autoplay->Results());
+    return code;
 }

@@ -1,0 +1,68 @@
+#pragma once
+// A scripted player for headless runs and checks. It only ever touches the screen: every
+// gesture goes into the engine's scripted input and from there through the same path as a
+// finger (the UI's event system for buttons, the water gun's touch reader for drags). What it
+// looks at to decide is read-only: which screens are showing, where their buttons are, and the
+// level's state.
+//
+//   menu, level loaded      wait a moment, tap "StartGame"
+//   playing                 sweeping drags over the model (left-right and up-down)
+//   result, "Next" visible  tap "Next" (every third result: "Back", then start from the menu)
+//
+// Recorded input (TouchScript) is a text of lines "FRAME down|move|up X Y" (pixels, bottom-left
+// origin), replayed at those frame numbers; the recorder writes the same format.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/math/Math.h"
+
+namespace App {
+
+class Autoplay {
+public:
+    // Called once per frame after input was read (a frame-start hook): looks at the game and
+    // queues the next gesture when none is under way.
+    void Tick(uint64_t frame);
+
+    int Starts() const { return _starts; }
+    int Results() const { return _results; }
+    int Drags() const { return _drags; }
+
+private:
+    // Screen-pixel centre of a shown screen's widget, e.g. ("MenuUI", "StartGame").
+    std::optional<Engine::Vec2> WidgetCenter(const char* screen, const char* path) const;
+    void Tap(uint64_t frame, Engine::Vec2 at);
+    void Sweep(uint64_t frame);
+
+    uint64_t _busyUntil = 0;  // frame after the last queued event
+    uint64_t _menuSince = 0;
+    int _starts = 0;
+    int _results = 0;
+    int _drags = 0;
+    uint32_t _rng = 0x9E3779B9u;
+};
+
+namespace TouchScript {
+// Parses a recorded script; false (logged, with the line) on a malformed line.
+bool Load(const std::filesystem::path& file, std::vector<Engine::ScriptedPointerEvent>& out);
+}  // namespace TouchScript
+
+// Writes the first touch of every frame (down, moves, up) to a file in the script format.
+class TouchRecorder {
+public:
+    explicit TouchRecorder(const std::filesystem::path& file);
+    bool IsOpen() const { return _out.is_open(); }
+    void Tick(uint64_t frame);
+
+private:
+    std::ofstream _out;
+    std::optional<Engine::Vec2> _last;
+};
+
+}  // namespace App

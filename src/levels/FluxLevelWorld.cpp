@@ -1,0 +1,5 @@
+#include "levels/FluxLevelWorld.h"
+
+std::unique_ptr<ILevelWorld> MakeFluxLevelWorld() {
+    return nullptr;
+}

@@ -1,0 +1,163 @@
+#include "levels/LevelManager.h"
+
+#include "Config/ConfigManger.h"
+#include "app/GameManager.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "levels/BackGroundManager.h"
+#include "levels/FluxLevelWorld.h"
+#include "levels/LevelConst.h"
+#include "levels/LevelControl_Cha.h"
+#include "levels/LevelControl_Nor.h"
+#include "levels/LevelPool.h"
+#include "levels/ModelRotate.h"
+#include "washing/gun/WaterGun.h"
+
+namespace {
+constexpr const char* kTag = "Level";
+}
+
+LevelManager::LevelManager() = default;
+LevelManager::~LevelManager() = default;
+
+void LevelManager::Initialize() {
+    // A second call (tests, with a new scene) starts from nothing.
+    _lvControlCurrent = nullptr;
+    _lvControlNor.reset();
+    _lvControlCha.reset();
+
+    _mainCam = Engine::Camera::Main();
+    if (!_mainCam) Engine::Log::Error("LevelManager: the scene has no main camera", kTag);
+
+    Engine::Scene* scene = Engine::Scene::Active();
+    Engine::GameObject* modelRoot = scene ? scene->Find("/ModelRoot") : nullptr;
+    if (modelRoot) {
+        _modelRotate = modelRoot->GetComponent<::ModelRotate>();
+        Engine::Transform* model = modelRoot->transform()->Find("Model");
+        _modelRoot = model ? model->gameObject() : nullptr;
+    }
+    if (!_modelRotate || !_modelRoot)
+        Engine::Log::Error(
+            "LevelManager: the scene lacks \"/ModelRoot\" with ModelRotate and "
+            "its child \"Model\"",
+            kTag);
+
+    _fluxHandler = _worldOverride;
+    if (!_fluxHandler) {
+        if (!_gameWorld) _gameWorld = MakeFluxLevelWorld();
+        _fluxHandler = _gameWorld.get();
+    }
+    if (!_fluxHandler) Engine::Log::Error("LevelManager: no washing world is available", kTag);
+
+    const Assets::Config::ConfigManger& config = Assets::Config::ConfigManger::Instance();
+    _lvControlNor = std::make_unique<LevelControl_Nor>(
+        *this, _fluxHandler, std::string(Const::LevelKey::NorCurLevel),
+        std::string(Const::LevelKey::NorPassLevelCount), config.LevelData);
+    _lvControlCha = std::make_unique<LevelControl_Cha>(
+        *this, _fluxHandler, std::string(Const::LevelKey::ChaCurLevel),
+        std::string(Const::LevelKey::ChaPassLevelCount), config.ChaLvData);
+    _lvControlNor->Initialize();
+    _lvControlCha->Initialize();
+
+    if (_fluxHandler) _fluxHandler->Initialize();
+    _waterGun = WaterGun::Instance();
+    if (WaterGun* gun = _waterGun.Get())
+        gun->Initialize();
+    else
+        Engine::Log::Error("LevelManager: no water gun in the scene", kTag);
+    _levelPool = &LevelPool::Instance();
+    _levelPool->Initialize();
+
+    _levelMode = ELevelMode::None;
+    _levelState = ELevelState::None;
+    _autoStartLevel = false;
+}
+
+Engine::Transform* LevelManager::ModelRoot() const {
+    Engine::GameObject* root = _modelRoot.Get();
+    return root ? root->transform() : nullptr;
+}
+
+void LevelManager::SetLevelMode(ELevelMode mode) {
+    if (mode == _levelMode) return;
+    _levelMode = mode;
+    ResetLevelObj();
+}
+
+void LevelManager::ResetLevelObj() {
+    if (_lvControlCurrent) _lvControlCurrent->LevelClear();
+    _lvControlCurrent = _levelMode == ELevelMode::Normal
+                            ? static_cast<LevelControlBase*>(_lvControlNor.get())
+                            : static_cast<LevelControlBase*>(_lvControlCha.get());
+    LevelLoad(false);
+}
+
+void LevelManager::LevelLoad(bool autoStart) {
+    _levelState = ELevelState::Load;
+    _autoStartLevel = autoStart;
+    if (_lvControlCurrent) _lvControlCurrent->LevelLoad();
+    SetMainCameraDepth(true);
+}
+
+void LevelManager::OnLevelLoadComplete() {
+    _levelState = ELevelState::LoadComplete;
+    if (_autoStartLevel) {
+        _autoStartLevel = false;
+        LevelStart();
+    }
+}
+
+void LevelManager::LevelStart() {
+    _levelState = ELevelState::Play;
+    if (_lvControlCurrent) _lvControlCurrent->LevelStart();
+    if (WaterGun* gun = _waterGun.Get()) gun->StartAction();
+}
+
+void LevelManager::LevelComplete() {
+    _levelState = ELevelState::Complete;
+    if (WaterGun* gun = _waterGun.Get()) gun->StopAction();
+    if (!_lvControlCurrent) return;
+    GameManager::Instance().GameComplete(_lvControlCurrent->CurLevelData());
+    if (_levelMode == ELevelMode::Normal) _lvControlCurrent->AddLevelID();
+}
+
+void LevelManager::LevelExit() {
+    _levelState = ELevelState::None;
+    if (WaterGun* gun = _waterGun.Get()) gun->StopAction();
+    if (_lvControlCurrent) _lvControlCurrent->LevelExit();
+    LevelLoad(false);
+}
+
+void LevelManager::ChooseLevel(ELevelMode levelMode, uint32_t lvid) {
+    LevelControlBase* control = levelMode == ELevelMode::Challenge
+                                    ? static_cast<LevelControlBase*>(_lvControlCha.get())
+                                    : static_cast<LevelControlBase*>(_lvControlNor.get());
+    if (!control || !control->IsLevelUnlock(lvid)) return;
+    control->SetCurLevel(lvid);
+    _levelMode = levelMode;
+    ResetLevelObj();
+}
+
+void LevelManager::ToNextLv(bool autoStart) {
+    if (BackGroundManager* background = BackGroundManager::Instance())
+        background->SetRandomGradient();
+    LevelLoad(autoStart);
+}
+
+void LevelManager::SetMainCameraDepth(bool back) {
+    if (Engine::Camera* cam = _mainCam.Get())
+        cam->depth = back ? kBackCameraDepth : kFrontCameraDepth;
+}
+
+void LevelManager::SetModelRotateSpeed(float speed) {
+    if (::ModelRotate* rotate = _modelRotate.Get()) rotate->SetSpeed(speed);
+    if (_fluxHandler) _fluxHandler->SetRotateSpeed(speed);
+}
+
+void LevelManager::HitModel(bool isHit, Engine::Vec3 pos) {
+    if (_fluxHandler) _fluxHandler->SetHitData(isHit, pos);
+    if (!isHit || !_levelPool) return;
+    if (Engine::GameObject* splash = _levelPool->SpawnObj(EPoolName::WaterDrop))
+        splash->transform()->SetPosition(pos);
+}

@@ -1,0 +1,84 @@
+#include "washing/gun/GunTemplates.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/templates/ComponentRegistry.h"
+#include "engine/templates/TemplateContext.h"
+#include "engine/templates/TemplateJson.h"
+#include "washing/gun/WaterDrop.h"
+#include "washing/gun/WaterEffect.h"
+#include "washing/gun/WaterGun.h"
+#include "washing/gun/WaterGunAnimEvnt.h"
+
+namespace {
+
+using nlohmann::json;
+
+GunRange ReadRange(const json& props, const char* key, GunRange def, Engine::TemplateContext& ctx) {
+    const Engine::Vec2 v = Engine::TemplateJson::ReadVec2(props, key, {def.min, def.max}, &ctx);
+    if (v.x > v.y) ctx.Error(std::string("WaterGun: \"") + key + "\" has min above max");
+    return {v.x, v.y};
+}
+
+// Resolves a transform path below the gun's own object once the tree is complete.
+void BindTransform(Engine::TemplateContext& ctx, WaterGun* gun, const json& props, const char* key,
+                   TransformRef WaterGun::*field) {
+    const std::string path = Engine::TemplateJson::String(props, key, "", &ctx);
+    if (path.empty()) {
+        ctx.Error(std::string("WaterGun: \"") + key + "\" names no object");
+        return;
+    }
+    ctx.AfterBuild([ref = Engine::Ref<WaterGun>(gun), path, field](Engine::TemplateContext& c) {
+        WaterGun* g = ref.Get();
+        if (!g) return;
+        Engine::Transform* t = g->transform()->Find(path);
+        if (!t)
+            c.Error("WaterGun: no object \"" + path + "\" below \"" + g->gameObject()->Name() +
+                    "\"");
+        g->*field = t;
+    });
+}
+
+Engine::Component* ReadWaterGun(Engine::GameObject& go, const json& p,
+                                Engine::TemplateContext& ctx) {
+    auto* gun = go.AddComponent<WaterGun>();
+    BindTransform(ctx, gun, p, "ActorTrans", &WaterGun::ActorTrans);
+    BindTransform(ctx, gun, p, "GunTrans", &WaterGun::GunTrans);
+    BindTransform(ctx, gun, p, "WaterParent", &WaterGun::WaterParent);
+    gun->ActorRotRange = ReadRange(p, "ActorRotRange", gun->ActorRotRange, ctx);
+    gun->GunPosRangeX = ReadRange(p, "GunPosRangeX", gun->GunPosRangeX, ctx);
+    gun->GunRotRangeZ = ReadRange(p, "GunRotRangeZ", gun->GunRotRangeZ, ctx);
+    gun->GunRotRangeY = ReadRange(p, "GunRotRangeY", gun->GunRotRangeY, ctx);
+    gun->ModelRotateSpeed = Engine::TemplateJson::Float(p, "ModelRotateSpeed", 1, &ctx);
+    gun->Screenfactor = Engine::TemplateJson::Float(p, "Screenfactor", gun->Screenfactor, &ctx);
+    if (gun->ActorRotRange.Width() <= 0 || gun->Screenfactor <= 0)
+        ctx.Error(
+            "WaterGun: \"ActorRotRange\" needs a positive width and \"Screenfactor\" a "
+            "positive value");
+    return gun;
+}
+
+}  // namespace
+
+namespace GunTemplates {
+
+void Register() {
+    Engine::ComponentRegistry::Register("WaterGun", ReadWaterGun);
+    Engine::ComponentRegistry::Register(
+        "WaterEffect", [](Engine::GameObject& go, const json&, Engine::TemplateContext& ctx) {
+            auto* effect = go.AddComponent<WaterEffect>();
+            // Every particle effect under the jet, as the tree stands once it is complete.
+            ctx.AfterBuild([ref = Engine::Ref<WaterEffect>(effect)](Engine::TemplateContext&) {
+                if (WaterEffect* e = ref.Get()) e->CollectParticles();
+            });
+            return effect;
+        });
+    Engine::ComponentRegistry::Register(
+        "WaterDrop", [](Engine::GameObject& go, const json&, Engine::TemplateContext&) {
+            return go.AddComponent<WaterDrop>();
+        });
+    WaterGunAnimEvnt::Register();
+}
+
+}  // namespace GunTemplates
