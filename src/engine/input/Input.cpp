@@ -29,7 +29,16 @@ void Input::BeginFrame(uint64_t frame) {
 }
 
 void Input::FingerDown(int64_t fingerId, Vec2 position) {
-    if (_touching) return;  // only the first finger counts
+    if (_touching || _swallowing) return;  // only the first finger counts
+    // A copy: an interceptor may add or remove interceptors while it runs.
+    const std::vector<Interceptor> interceptors = _interceptors;
+    for (const Interceptor& i : interceptors) {
+        if (i.fn && i.fn(position)) {
+            _swallowing = true;
+            _swallowedFinger = fingerId;
+            return;
+        }
+    }
     _touching = true;
     _began = true;
     _finger = fingerId;
@@ -41,6 +50,10 @@ void Input::FingerMove(int64_t fingerId, Vec2 position) {
 }
 
 void Input::FingerUp(int64_t fingerId, Vec2 position) {
+    if (_swallowing && fingerId == _swallowedFinger) {
+        _swallowing = false;
+        return;
+    }
     if (!_touching || fingerId != _finger) return;
     _touching = false;
     _ended = true;
@@ -48,9 +61,20 @@ void Input::FingerUp(int64_t fingerId, Vec2 position) {
 }
 
 void Input::CancelTouches() {
+    _swallowing = false;
     if (!_touching) return;
     _touching = false;
     _ended = true;
+}
+
+Input::InterceptorId Input::AddPointerInterceptor(std::function<bool(Vec2)> interceptor) {
+    const InterceptorId id = _nextInterceptor++;
+    _interceptors.push_back({id, std::move(interceptor)});
+    return id;
+}
+
+void Input::RemovePointerInterceptor(InterceptorId id) {
+    std::erase_if(_interceptors, [id](const Interceptor& i) { return i.id == id; });
 }
 
 void Input::QueueScripted(const ScriptedPointerEvent& event) {
@@ -74,6 +98,9 @@ void Input::QueueDrag(uint64_t startFrame, Vec2 from, Vec2 to, int frames) {
 void Input::Reset() {
     _scripted.clear();
     _overUi = nullptr;
+    _interceptors.clear();
+    _swallowing = false;
+    _swallowedFinger = 0;
     _position = {};
     _finger = 0;
     _touching = _began = _ended = _backKeyDown = false;

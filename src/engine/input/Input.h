@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "engine/math/Math.h"
 
@@ -70,6 +71,17 @@ public:
     }
     bool IsPointerOverUi() const { return _overUi ? _overUi(Position()) : false; }
 
+    // Interceptors are asked, in the order added, when a new first touch goes down (platform or
+    // scripted). The first that answers true swallows the whole touch: its down, moves and up
+    // never show in the touch state above, so neither the UI nor the game sees it, and other
+    // fingers stay ignored until it lifts. Overlays drawn above everything (the desktop ad
+    // stand-ins) use this to take the input while shown. An interceptor may remove itself.
+    using InterceptorId = uint64_t;
+    InterceptorId AddPointerInterceptor(std::function<bool(Vec2 bottomLeftPixels)> interceptor);
+    void RemovePointerInterceptor(InterceptorId id);
+    // A swallowed touch is down.
+    bool IsSwallowing() const { return _swallowing; }
+
     // Scripted input.
     void QueueScripted(const ScriptedPointerEvent& event);
     // A straight drag from `from` to `to`: down at `startFrame`, one move per frame for `frames`
@@ -78,7 +90,7 @@ public:
     size_t PendingScripted() const { return _scripted.size(); }
     void ClearScripted() { _scripted.clear(); }
 
-    // Back to no touch, no key, no script, no hook (tests).
+    // Back to no touch, no key, no script, no hook, no interceptor (tests).
     void Reset();
 
 private:
@@ -87,6 +99,14 @@ private:
 
     std::deque<ScriptedPointerEvent> _scripted;
     std::function<bool(Vec2)> _overUi;
+    struct Interceptor {
+        InterceptorId id;
+        std::function<bool(Vec2)> fn;
+    };
+    std::vector<Interceptor> _interceptors;
+    InterceptorId _nextInterceptor = 1;
+    int64_t _swallowedFinger = 0;
+    bool _swallowing = false;
     Vec2 _position;
     int64_t _finger = 0;
     bool _touching = false;
