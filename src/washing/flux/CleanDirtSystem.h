@@ -1,0 +1,39 @@
+#pragma once
+// The washing itself. Each frame the water hits the model, every attached piece within the
+// clean radius of the hit point comes loose (random speed away from the hit, random rotation)
+// and is reported once, on the main thread, before this system's update returns. On request the
+// system instead parks every remaining piece at once, without reports.
+
+#include "ecs/ChunkJob.h"
+#include "ecs/System.h"
+#include "framework/event/Callback.h"
+#include "washing/flux/FluxEvents_SameFrame.h"
+
+namespace GameLogic::Flux {
+
+class CleanDirtSystem : public Ecs::SystemBase {
+public:
+    // The record of one release, raised inside the job.
+    struct EventComponent {
+        bool fall = false;
+    };
+
+    // Squared distance below which a hit releases a piece (compared as is, not squared).
+    static constexpr float CleanRadius = 0.08f;
+
+    Extend::Event::Callback<> OnDirtClean;  // once per released piece
+    bool CleanAll = false;                  // park everything in the next update
+
+    Ecs::JobOptions Options;
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    Ecs::EntityQuery _dirt;
+    Ecs::EntityQuery _hits;
+    std::unique_ptr<FluxEvents_SameFrame<EventComponent>> _fluxEvnt;
+};
+
+}  // namespace GameLogic::Flux

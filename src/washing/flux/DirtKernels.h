@@ -1,0 +1,113 @@
+#pragma once
+// The per-piece work of the motion and cleaning jobs, as loops over one chunk's arrays. Plain
+// data in, plain data out: no allocation, no locks, no shared objects, restrict pointers so the
+// compiler may keep values in registers across the stores.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "ecs/Transforms.h"
+#include "washing/flux/FluxComponents.h"
+
+namespace GameLogic::Flux {
+
+inline constexpr float kGravityY = -9.8f;
+inline constexpr float kFallFloorY = -5.0f;
+inline constexpr uint32_t kCleanSeed = 0x510E7D31u;
+
+// 32-bit xorshift; draws uniform floats in [0, 1) from the top 23 bits of the state.
+struct DirtRandom {
+    uint32_t state = kCleanSeed;
+
+    float NextFloat() {
+        uint32_t s = state;
+        uint32_t bits = 0x3F800000u | (s >> 9);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        state = s;
+        return f - 1.0f;
+    }
+
+    // A uniformly random unit quaternion from three draws, with w >= 0.
+    Engine::Quat NextRotation() {
+        float a = NextFloat(), b = NextFloat(), c = NextFloat();
+        float theta = 2.0f * Engine::kPi * a;
+        float rho = 2.0f * Engine::kPi * b;
+        float i = std::sqrt(1.0f - c);
+        float j = std::sqrt(c);
+        Engine::Quat q{i * std::sin(theta), i * std::cos(theta), j * std::sin(rho),
+                       j * std::cos(rho)};
+        if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
+        return q;
+    }
+};
+
+// Motion of one chunk: attached pieces turn by `angle` about the world's +Y axis through the
+// origin, falling ones integrate gravity and stop below the floor; the rest stay as they are.
+inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                     DirtMoveData* __restrict move, int count, float deltaTime, float angle) {
+    const float ry = std::sin(angle * 0.5f);
+    const float rw = std::cos(angle * 0.5f);
+    const float dv = kGravityY * deltaTime;
+    for (int i = 0; i < count; ++i) {
+        EDirtState state = move[i].DirtState;
+        if (state == EDirtState::Attach) {
+            // p' = p + w t + u x t with u = (0, ry, 0), t = 2 (u x p).
+            Engine::Vec3 p = pos[i].Value;
+            float tx = 2.0f * ry * p.z;
+            float tz = -2.0f * ry * p.x;
+            pos[i].Value = {p.x + rw * tx + ry * tz, p.y, p.z + rw * tz - ry * tx};
+            // q' = q * r with r = (0, ry, 0, rw).
+            Engine::Quat q = rot[i].Value;
+            rot[i].Value = {q.x * rw - q.z * ry, q.y * rw + q.w * ry, q.z * rw + q.x * ry,
+                            q.w * rw - q.y * ry};
+        } else if (state == EDirtState::Fall) {
+            Engine::Vec3 v = move[i].Velocity;
+            v.y += dv;
+            move[i].Velocity = v;
+            Engine::Vec3 p = pos[i].Value;
+            p = {p.x + v.x * deltaTime, p.y + v.y * deltaTime, p.z + v.z * deltaTime};
+            pos[i].Value = p;
+            if (p.y < kFallFloorY) move[i].DirtState = EDirtState::FallComplete;
+        }
+    }
+}
+
+// Release pass of one chunk: every attached piece closer to `hit` than sqrt(radiusSq) is flung
+// away from it with a random speed in [1, 5) and a random rotation, set falling, and reported
+// with its query index. `rng` is the chunk's generator (started at kCleanSeed every frame).
+template <class Report>
+inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                        DirtMoveData* __restrict move, int count, int firstIndex, Engine::Vec3 hit,
+                        float radiusSq, DirtRandom& rng, Report&& report) {
+    for (int i = 0; i < count; ++i) {
+        Engine::Vec3 p = pos[i].Value;
+        float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
+        float d2 = dx * dx + dy * dy + dz * dz;
+        if (!(d2 < radiusSq) || move[i].DirtState != EDirtState::Attach) continue;
+        // A piece exactly on the hit point has no "away"; it flies straight up.
+        Engine::Vec3 dir =
+            d2 > 0 ? Engine::Vec3{dx, dy, dz} / std::sqrt(d2) : Engine::Vec3{0, 1, 0};
+        float speed = 1.0f + 4.0f * rng.NextFloat();
+        move[i].Velocity = dir * speed;
+        rot[i].Value = rng.NextRotation();
+        move[i].DirtState = EDirtState::Fall;
+        report(firstIndex + i);
+    }
+}
+
+// Clear-all of one chunk: every piece not parked yet goes to `parking` and is parked.
+inline void ParkDirt(Ecs::Position* __restrict pos, DirtMoveData* __restrict move, int count,
+                     Engine::Vec3 parking) {
+    for (int i = 0; i < count; ++i) {
+        if (move[i].DirtState == EDirtState::OutOfSight) continue;
+        pos[i].Value = parking;
+        move[i].DirtState = EDirtState::OutOfSight;
+    }
+}
+
+}  // namespace GameLogic::Flux

@@ -1,0 +1,68 @@
+#pragma once
+// The washing world's data: the components of a dirt piece, the three single entities (the
+// world's point-list configuration, the point buffer, the water hit) and the state enums that
+// drive the simulation.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ecs/BlobAssetStore.h"
+#include "ecs/ComponentType.h"
+#include "ecs/Entity.h"
+#include "engine/math/Math.h"
+
+namespace GameLogic::Flux {
+
+enum class EDirtState : int32_t {
+    Attach = 0,        // stuck on the model, turns with it; the only state a hit releases
+    Fall = 1,          // released, moves under gravity
+    FallComplete = 2,  // fell below height -5; stays until reused
+    OutOfSight = 3,    // parked at the out-of-sight position; waits to be reused
+};
+
+enum class EInstantiateState : int32_t {
+    None = 0,
+    ReadConfig = 1,           // the list text is to be parsed into the point buffer
+    SetInstantiateValue = 2,  // the buffer holds the list; spawning is to start
+    InstantiateCube = 3,      // spawning under way, in batches
+    Complete = 4,             // every point has its piece; the count was reported
+};
+
+enum class EFluxState : int32_t { Load = 0, Play = 1, Over = 2 };
+
+// Marks a dirt piece. Held by reference: every piece gets its own (empty) instance.
+struct Tag_Dirt : Ecs::ManagedComponent {};
+
+struct DirtMoveData {
+    EDirtState DirtState = EDirtState::Attach;
+    Engine::Vec3 Velocity;  // world units per second, while falling
+};
+static_assert(sizeof(DirtMoveData) == 16);
+
+// The point list in use, its loading stage and the template dirt pieces are made from.
+struct SurfacePointConfig : Ecs::ManagedComponent {
+    std::optional<std::string> ConfigTxt;  // none: the list resource was missing
+    EInstantiateState State = EInstantiateState::None;
+    Ecs::Entity DirtPrefab;
+};
+
+// Marks the entity that holds the point buffer.
+struct Tag_PointBuff {};
+
+// One point of the current list; element i is point i.
+struct PointBufferElement : Ecs::BufferElement {
+    Engine::Vec3 Value;
+};
+
+// The current water hit, written in place by the controller on the main thread.
+struct MouseHitBlobAsset {
+    bool hasHit = false;
+    Engine::Vec3 position;
+};
+
+struct MouseHitData {
+    Ecs::BlobAssetReference<MouseHitBlobAsset> HitAsset;
+};
+
+}  // namespace GameLogic::Flux

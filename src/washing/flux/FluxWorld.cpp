@@ -1,0 +1,46 @@
+#include "washing/flux/FluxWorld.h"
+
+#include "washing/flux/CleanDirtSystem.h"
+#include "washing/flux/DirtMoveSystem.h"
+#include "washing/flux/FluxComponents.h"
+#include "washing/flux/SetPointBufferSystem.h"
+#include "washing/flux/SpawnDirtSystem.h"
+
+namespace GameLogic::Flux::FluxWorld {
+
+bool CreateSystems(Ecs::World& world) {
+    if (world.GetExistingSystem<DirtMoveSystem>()) return false;
+    // The frame order of the washing world, in one place.
+    world.AddSystem<DirtMoveSystem>();
+    world.AddSystem<CleanDirtSystem>();
+    world.AddSystem<SetPointBufferSystem>();
+    world.AddSystem<SpawnDirtSystem>();
+    return true;
+}
+
+void CreateSceneEntities(Ecs::World& world) {
+    Ecs::EntityManager& em = world.GetEntityManager();
+    Ecs::Entity config = em.CreateEntity();
+    em.AddComponentData(config, SurfacePointConfig{});
+    Ecs::Entity buffer = em.CreateEntity();
+    em.AddComponent<Tag_PointBuff>(buffer);
+
+    if (em.CreateEntityQuery({Ecs::ReadOnly<MouseHitData>()}).IsEmpty()) {
+        MouseHitBlobAsset record;
+        record.hasHit = false;
+        record.position = {0, 0, 0};
+        Ecs::Entity hit = em.CreateEntity();
+        em.AddComponentData(hit, MouseHitData{world.Blobs().Create(record)});
+    }
+}
+
+Ecs::Entity CreateDirtTemplate(Ecs::EntityManager& em, const Ecs::RenderMesh& look) {
+    auto archetype = em.CreateArchetype(
+        {Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(), Ecs::TypeOf<Ecs::Position>(),
+         Ecs::TypeOf<Ecs::Rotation>(), Ecs::TypeOf<Ecs::RenderMesh>(), Ecs::TypeOf<Ecs::Prefab>()});
+    Ecs::Entity prefab = em.CreateEntity(archetype);
+    em.SetComponentData(prefab, look);
+    return prefab;
+}
+
+}  // namespace GameLogic::Flux::FluxWorld

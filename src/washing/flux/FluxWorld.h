@@ -1,0 +1,31 @@
+#pragma once
+// Building the washing world: its four systems in their one frame order, the single entities the
+// scene provides (configuration, point buffer, water hit) and the dirt template.
+
+#include "ecs/Transforms.h"
+#include "ecs/World.h"
+
+namespace GameLogic::Flux {
+
+class DirtMoveSystem;
+class CleanDirtSystem;
+class SetPointBufferSystem;
+class SpawnDirtSystem;
+
+namespace FluxWorld {
+
+// Adds the washing systems to `world` in the order they run every frame:
+// motion, cleaning, point loading, spawning. Returns false if they were there already.
+bool CreateSystems(Ecs::World& world);
+
+// The entities a washing scene brings: one SurfacePointConfig (stage None, no text, no
+// template), one Tag_PointBuff entity, and the water hit record with its MouseHitData entity
+// (only if the world has no MouseHitData yet; the record lives in the world's blob store).
+void CreateSceneEntities(Ecs::World& world);
+
+// An entity template for dirt pieces: Tag_Dirt, DirtMoveData, Position, Rotation, the given look
+// (RenderMesh) and the Prefab mark, so no dirt query sees the template itself.
+Ecs::Entity CreateDirtTemplate(Ecs::EntityManager& em, const Ecs::RenderMesh& look);
+
+}  // namespace FluxWorld
+}  // namespace GameLogic::Flux

@@ -1,0 +1,52 @@
+#include "washing/flux/SetPointBufferSystem.h"
+
+#include "ecs/EntityManager.h"
+#include "engine/log/Log.h"
+#include "washing/flux/FluxComponents.h"
+#include "washing/flux/FluxQueries.h"
+
+namespace GameLogic::Flux {
+
+namespace {
+// The single Tag_PointBuff entity, or Null (logged) when the world has none or several.
+Ecs::Entity FindPointBuffer(Ecs::EntityManager& em, const char* system) {
+    Ecs::Entity e;
+    if (!em.CreateEntityQuery({Ecs::ReadOnly<Tag_PointBuff>()}).TryGetSingletonEntity(e))
+        Engine::Log::Error(
+            std::string(system) + ": the world needs exactly one Tag_PointBuff entity", "Flux");
+    return e;
+}
+}  // namespace
+
+Ecs::Entity FindPointBufferEntity(Ecs::EntityManager& em, const char* system) {
+    return FindPointBuffer(em, system);
+}
+
+void SetPointBufferSystem::OnUpdate() {
+    Ecs::EntityManager& em = GetEntityManager();
+    Ecs::EntityQuery configs = ConfigQuery(em);
+    for (Ecs::Entity configEntity : configs.ToEntityArray()) {
+        SurfacePointConfig* config = em.GetComponentObject<SurfacePointConfig>(configEntity);
+        if (!config || config->State != EInstantiateState::ReadConfig) continue;
+        if (!config->ConfigTxt) {
+            Engine::Log::Error("SetPointBufferSystem: the surface point list has no text", "Flux");
+            continue;
+        }
+        bool parsed = PointList::Read(*config->ConfigTxt, _points);
+        if (_bufferEntity.IsNull()) {
+            _bufferEntity = FindPointBuffer(em, "SetPointBufferSystem");
+            if (_bufferEntity.IsNull()) continue;
+            em.AddBuffer<PointBufferElement>(_bufferEntity);
+        }
+        auto buffer = em.GetBuffer<PointBufferElement>(_bufferEntity).Reinterpret<SurfacePoint>();
+        if (!buffer.IsValid()) continue;
+        buffer.Clear();
+        buffer.AddRange(_points);
+        if (!parsed) continue;  // logged by the reader; the buffer keeps what was read
+        int count = int(_points.size());
+        if (OnConfigSerialized) OnConfigSerialized.Invoke(count);
+        config->State = EInstantiateState::SetInstantiateValue;
+    }
+}
+
+}  // namespace GameLogic::Flux

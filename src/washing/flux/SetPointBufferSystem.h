@@ -1,0 +1,28 @@
+#pragma once
+// Point loading: when a level's list is to be read, parses SurfacePointConfig.ConfigTxt into the
+// point buffer (element i is point i) and moves the stage on to spawning. Main thread, direct
+// entity changes. A missing or malformed list fails with an error and leaves the stage at
+// ReadConfig, so it is tried (and fails) again every frame.
+
+#include <vector>
+
+#include "ecs/EntityManager.h"
+#include "ecs/System.h"
+#include "framework/event/Callback.h"
+#include "washing/PointList.h"
+
+namespace GameLogic::Flux {
+
+class SetPointBufferSystem : public Ecs::SystemBase {
+public:
+    Extend::Event::Callback<int> OnConfigSerialized;  // the number of points after each parse
+
+protected:
+    void OnUpdate() override;
+
+private:
+    Ecs::Entity _bufferEntity;
+    std::vector<SurfacePoint> _points;  // parse scratch, kept to avoid a new allocation per level
+};
+
+}  // namespace GameLogic::Flux

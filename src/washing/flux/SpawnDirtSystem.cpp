@@ -1,0 +1,95 @@
+#include "washing/flux/SpawnDirtSystem.h"
+
+#include <algorithm>
+
+#include "ecs/ChunkJob.h"
+#include "ecs/Transforms.h"
+#include "engine/log/Log.h"
+#include "washing/flux/FluxComponents.h"
+#include "washing/flux/FluxQueries.h"
+
+namespace GameLogic::Flux {
+
+Ecs::Entity FindPointBufferEntity(Ecs::EntityManager& em, const char* system);
+
+void SpawnDirtSystem::OnCreate() {
+    _dirt = DirtWriteQuery(GetEntityManager());
+}
+
+void SpawnDirtSystem::OnUpdate() {
+    Ecs::EntityManager& em = GetEntityManager();
+    for (Ecs::Entity configEntity : ConfigQuery(em).ToEntityArray()) {
+        SurfacePointConfig* config = em.GetComponentObject<SurfacePointConfig>(configEntity);
+        if (!config) continue;
+
+        // Frame pacing: a batch, then (after the first two) a frame off.
+        if (_interval >= 1) {
+            --_interval;
+            continue;
+        }
+        _interval = 1;
+
+        if (config->State == EInstantiateState::SetInstantiateValue) {
+            _pointindex = 0;
+            _interval = 0;
+            config->State = EInstantiateState::InstantiateCube;
+        } else if (config->State != EInstantiateState::InstantiateCube) {
+            continue;
+        }
+
+        if (_bufferEntity.IsNull()) {
+            _bufferEntity = FindPointBufferEntity(em, "SpawnDirtSystem");
+            if (_bufferEntity.IsNull()) continue;
+        }
+        auto buffer = em.GetBuffer<PointBufferElement>(_bufferEntity);
+        _points.clear();
+        for (const PointBufferElement& p : buffer.AsSpan()) _points.push_back(p.Value);
+        const int n = int(_points.size());
+
+        // Reuse: the first r pieces in listing order take points 0..r-1, the rest are parked.
+        if (_pointindex == 0 && !_dirt.IsEmpty()) {
+            const int m = _dirt.CalculateEntityCount();
+            const int r = std::min(n, m);
+            _pointindex += r;
+            Ecs::Run(em, _dirt, [&](const Ecs::ChunkView& chunk, int first) {
+                Ecs::Position* pos = chunk.Write<Ecs::Position>();
+                Ecs::Rotation* rot = chunk.Write<Ecs::Rotation>();
+                DirtMoveData* move = chunk.Write<DirtMoveData>();
+                for (int i = 0; i < chunk.Count(); ++i) {
+                    int k = first + i;
+                    bool used = k < n;
+                    pos[i].Value = used ? _points[k] : OUT_SIGHT_POS;
+                    rot[i].Value = Engine::Quat::Identity();
+                    move[i] = DirtMoveData{used ? EDirtState::Attach : EDirtState::OutOfSight, {}};
+                }
+            });
+        }
+
+        // New pieces from the template, one batch.
+        const int s = _pointindex;
+        const int e = std::min(s + INSTANTIATE_COUNT_PER_FRAME, n);
+        if (e > s) {
+            if (!em.Exists(config->DirtPrefab)) {
+                Engine::Log::Error("SpawnDirtSystem: the dirt template entity does not exist",
+                                   "Flux");
+                continue;
+            }
+            _created.clear();
+            em.Instantiate(config->DirtPrefab, e - s, _created);
+            for (int i = s; i < e; ++i) {
+                Ecs::Entity piece = _created[size_t(i - s)];
+                em.SetComponentData(piece, Ecs::Position{_points[size_t(i)]});
+                em.SetComponentData(piece, Ecs::Rotation{Engine::Quat::Identity()});
+                em.SetComponentData(piece, DirtMoveData{EDirtState::Attach, {}});
+            }
+        }
+        _pointindex = e;
+
+        if (n <= s + INSTANTIATE_COUNT_PER_FRAME) {
+            config->State = EInstantiateState::Complete;
+            if (OnSpawnComplete) OnSpawnComplete.Invoke(n);
+        }
+    }
+}
+
+}  // namespace GameLogic::Flux
