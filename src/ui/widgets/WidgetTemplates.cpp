@@ -11,6 +11,7 @@
 #include "ui/widgets/FixCenterOnShow.h"
 #include "ui/widgets/Gradient.h"
 #include "ui/widgets/TweenNumber.h"
+#include "ui/widgets/UIActiveSwitch.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIClickSound.h"
 #include "ui/widgets/UIText.h"
@@ -138,6 +139,19 @@ void RegisterUIWidgets() {
                                 [](GameObject& go, const json&, TemplateContext&) {
                                     return go.AddComponent<FixCenterOnShow>();
                                 });
+    ComponentRegistry::Register(
+        "UIActiveSwitch", [](GameObject& go, const json& p, TemplateContext& ctx) {
+            auto* s = go.AddComponent<UIActiveSwitch>();
+            static const char* const kModes[] = {"Toggle", "Show", "Hide"};
+            s->mode = ReadEnum(p, "mode", kModes, UIActiveSwitch::Mode::Toggle, ctx);
+            if (p.contains("target")) {
+                const std::string path = TJ::String(p, "target", "", &ctx);
+                ctx.AfterBuild([ref = Engine::Ref<UIActiveSwitch>(s), path](TemplateContext& c) {
+                    if (ref) ref->SetTarget(c.FindObject(path));
+                });
+            }
+            return s;
+        });
     ComponentRegistry::Register("WashProgressBar",
                                 [](GameObject& go, const json& p, TemplateContext& ctx) {
                                     auto* bar = go.AddComponent<WashProgressBar>();

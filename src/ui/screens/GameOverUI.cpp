@@ -1,0 +1,165 @@
+#include "ui/screens/GameOverUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Config/ConfigManger.h"
+#include "app/GameManager.h"
+#include "economy/PlayerData.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UIResources.h"
+#include "framework/message/MessageCenter.h"
+#include "framework/message/MessageID.h"
+#include "levels/LevelControl_Cha.h"
+#include "levels/LevelManager.h"
+#include "sdk/ads/AdsController.h"
+
+namespace {
+
+void SetActive(Engine::Component* widget, bool active) {
+    if (widget && widget->gameObject()) widget->gameObject()->SetActive(active);
+}
+
+const std::string& LocalizedText(int32_t id) {
+    return Assets::Config::ConfigManger::Instance().GetTextContent(id);
+}
+
+void SetRewardButton(UIButton* button, bool state, const std::string& param,
+                     AdsLogic::RewardAction reward) {
+    AdsController* ads = AdsController::Instance();
+    if (ads && button)
+        ads->SetRewardAdBtn(button, ERewardVideoScene::Result, state, param, std::move(reward));
+    else if (button && !state)
+        button->SetButtonVisible(false);
+}
+
+}  // namespace
+
+void GameOverUI::OnInitialize(Engine::Transform* uiRoot) {
+    GameOverUIBase::OnInitialize(uiRoot);
+    BindingBtnEvent();
+    _btnNextDelay = std::make_unique<UIBtnDelay>(Btn_Next.Get(), "", kButtonDelaySeconds);
+    _btnMenuDelay = std::make_unique<UIBtnDelay>(Btn_Back.Get(), "", kButtonDelaySeconds);
+}
+
+void GameOverUI::BindingBtnEvent() {
+    if (Btn_Back) Btn_Back->onClick.AddListener(this, &GameOverUI::BtnEvnt_Back);
+    if (Btn_Next) Btn_Next->onClick.AddListener(this, &GameOverUI::BtnEvnt_Next);
+}
+
+void GameOverUI::OnShow(const UIArgs&) {
+    LevelManager& levels = LevelManager::Instance();
+    _isNormalLv = levels.LevelMode() == ELevelMode::Normal;
+    // The title is hidden only for a normal result once every challenge level is reached; each
+    // showing starts with it visible so a later result does not inherit that.
+    SetActive(Txt_Title.Get(), true);
+    // The unlock tip belongs to the progress of the showing that raised it.
+    SetActive(Txt_UnlockTip.Get(), false);
+    if (_isNormalLv) {
+        if (Txt_Title) Txt_Title->SetText(LocalizedText(kTitleNormal));
+        if (Txt_Next_Text) Txt_Next_Text->SetText(LocalizedText(kNextNormal));
+        ShowChaProgress();
+    } else {
+        if (Txt_Title) Txt_Title->SetText(LocalizedText(kTitleChallenge));
+        if (Txt_Next_Text) Txt_Next_Text->SetText(LocalizedText(kNextChallenge));
+        levels.SetMainCameraDepth(false);
+        SetActive(Img_ChaLvIcon.Get(), false);
+    }
+
+    const Assets::Config::LevelData* level = GameManager::Instance().CurCompleteLvData;
+    _coinNum = level ? level->Coin : 0;
+    if (Txt_CoinNum) Txt_CoinNum->SetText("+" + std::to_string(_coinNum));
+    _hasGetMulti = false;
+    _coinPaid = false;
+
+    SetRewardButton(Btn_ADGet.Get(), true, level ? std::to_string(level->ID) : std::string(),
+                    [this] { BtnEvnt_ADGet(); });
+    if (_btnNextDelay) _btnNextDelay->Show();
+    if (_btnMenuDelay) _btnMenuDelay->Show();
+}
+
+void GameOverUI::ShowChaProgress() {
+    LevelManager& levels = LevelManager::Instance();
+    LevelControl_Cha* cha = levels.LvControl_Cha();
+    SetActive(Txt_UnlockTip.Get(), false);
+    if (!cha || cha->AllChaLvUnlock()) {
+        levels.SetMainCameraDepth(false);
+        SetActive(Txt_Title.Get(), false);
+        SetActive(Img_ChaLvIcon.Get(), false);
+        return;
+    }
+    SetActive(Img_ChaLvIcon.Get(), true);
+    SetActive(Txt_ProgressNum.Get(), true);
+    SetActive(Img_Progress.Get(), true);
+    if (Img_ChaLvIcon) Img_ChaLvIcon->SetColor(Engine::Color::Black());
+
+    if (const Assets::Config::LevelData* target = cha->GetLvData(cha->ProgressingID())) {
+        if (Engine::UI::SpriteRef icon =
+                Engine::UI::UIResources::Instance().LoadSprite("Image/LvIcon/" + target->Icon)) {
+            if (Img_ChaLvIcon) Img_ChaLvIcon->SetSprite(icon);
+            if (Img_Progress) Img_Progress->SetSprite(icon);
+        }
+    }
+
+    const int32_t old = cha->CurProgress();
+    cha->SetCurProgress(old + ChaProgressPerLv);
+    const float from = static_cast<float>(old) / 100.0f;
+    const float to = std::clamp(from + ChaProgressPerLv / 100.0f, 0.0f, 1.0f);
+    const bool full = to >= 1.0f;
+
+    OnProgressStep(from);
+    _progressTween.Kill();
+    _progressTween =
+        Engine::Tweens::Float(from, to, kProgressSeconds, [this](float v) { OnProgressStep(v); })
+            .SetEase(Engine::Ease::Linear)
+            .OnComplete([this, full] { OnProgressComplete(full); })
+            .SetTarget(Tran_UIRoot ? Tran_UIRoot->gameObject() : nullptr);
+}
+
+void GameOverUI::OnProgressStep(float v) {
+    if (Img_Progress) Img_Progress->SetFillAmount(v);
+    // The small bias keeps 0.7 from reading as 69 % through float rounding.
+    if (Txt_ProgressNum)
+        Txt_ProgressNum->SetText(std::to_string(static_cast<int>(std::floor(v * 100 + 1e-3f))) +
+                                 "%");
+}
+
+void GameOverUI::OnProgressComplete(bool full) {
+    if (!full) return;
+    SetActive(Txt_ProgressNum.Get(), false);
+    SetActive(Img_Progress.Get(), false);
+    if (Img_ChaLvIcon) Img_ChaLvIcon->SetColor(Engine::Color::White());
+    SetActive(Txt_UnlockTip.Get(), true);
+}
+
+void GameOverUI::PayOnce(int32_t amount) {
+    if (_coinPaid) return;
+    _coinPaid = true;
+    PlayerData::Instance().AddCoin(amount);
+}
+
+void GameOverUI::BtnEvnt_ADGet() {
+    _hasGetMulti = true;
+    PayOnce(SettlementMultiple * _coinNum);
+    SetRewardButton(Btn_ADGet.Get(), false, "", nullptr);
+}
+
+void GameOverUI::BtnEvnt_Back() {
+    if (!_hasGetMulti) PayOnce(_coinNum);
+    GameManager::Instance().BackToMenu(EBackToMenuType::Settlement);
+    MessageCenter::SendMessage<bool>(MessageID::UI_GAMEOVER_BACK_TO_MENU, _isNormalLv);
+}
+
+void GameOverUI::BtnEvnt_Next() {
+    if (!_hasGetMulti) PayOnce(_coinNum);
+    GameManager::Instance().ToNextLevel();
+    MessageCenter::SendMessage<bool>(MessageID::UI_GAMEOVER_NEXT, _isNormalLv);
+}
+
+void GameOverUI::OnClose() {
+    if (Btn_ADGet && Btn_ADGet->gameObject()->ActiveSelf())
+        SetRewardButton(Btn_ADGet.Get(), false, "", nullptr);
+    if (_btnNextDelay) _btnNextDelay->Close();
+    if (_btnMenuDelay) _btnMenuDelay->Close();
+}

@@ -1,0 +1,31 @@
+#include "ui/screens/GameUI.h"
+
+#include "app/GameManager.h"
+#include "levels/LevelControlBase.h"
+#include "levels/LevelManager.h"
+
+void GameUI::OnInitialize(Engine::Transform* uiRoot) {
+    GameUIBase::OnInitialize(uiRoot);
+    BindingBtnEvent();
+    if (!WashProgressBar::HasSource()) WashProgressBar::SetSource(&GameUI::CurrentLevelProgress);
+}
+
+void GameUI::BindingBtnEvent() {
+    if (Btn_Home) Btn_Home->onClick.AddListener(this, &GameUI::BtnEvnt_Home);
+}
+
+void GameUI::OnShow(const UIArgs&) {
+    const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
+    const Assets::Config::LevelData* level = control ? control->CurLevelData() : nullptr;
+    if (Txt_LevelName) Txt_LevelName->SetText(level ? level->Name : std::string());
+}
+
+void GameUI::BtnEvnt_Home() {
+    GameManager::Instance().BackToMenu(EBackToMenuType::InGame);
+}
+
+WashProgress GameUI::CurrentLevelProgress() {
+    const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
+    if (!control) return {};
+    return {control->CleanDirtCount(), control->TmpMaxDirtCount()};
+}

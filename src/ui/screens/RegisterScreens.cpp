@@ -1,0 +1,20 @@
+#include "ui/screens/RegisterScreens.h"
+
+#include "ui/framework/UIManager_GetUIClass.h"
+#include "ui/screens/AboutUsUI.h"
+#include "ui/screens/CoinUI.h"
+#include "ui/screens/GameOverUI.h"
+#include "ui/screens/GameUI.h"
+#include "ui/screens/MenuUI.h"
+#include "ui/screens/SettingUI.h"
+#include "ui/widgets/WidgetTemplates.h"
+
+void RegisterScreens() {
+    RegisterUIWidgets();
+    UIFRAMEWORK_REGISTER_UI(MenuUI);
+    UIFRAMEWORK_REGISTER_UI(GameUI);
+    UIFRAMEWORK_REGISTER_UI(SettingUI);
+    UIFRAMEWORK_REGISTER_UI(AboutUsUI);
+    UIFRAMEWORK_REGISTER_UI(CoinUI);
+    UIFRAMEWORK_REGISTER_UI(GameOverUI);
+}
