@@ -25,6 +25,15 @@ NormRect AdOverlays::FullScreenCloseMark() {
     return {1.0f - kMarkSize - 0.03f, 0.03f, kMarkSize, 0.045f};
 }
 
+NormRect AdOverlays::InterstitialCard() {
+    return {0.08f, 0.2f, 0.84f, 0.6f};
+}
+
+NormRect AdOverlays::InterstitialCloseButton() {
+    const NormRect card = InterstitialCard();
+    return {card.x + card.w * 0.18f, card.y + card.h - 0.14f, card.w * 0.64f, 0.09f};
+}
+
 void AdOverlays::ShowBanner(bool bottom) {
     _banner.shown = true;
     _banner.bottom = bottom;
@@ -42,6 +51,7 @@ void AdOverlays::ShowInterstitial(std::string adKind, std::string eventType) {
     o.adKind = std::move(adKind);
     o.eventType = std::move(eventType);
     o.close = FullScreenCloseMark();
+    o.button = InterstitialCloseButton();
     _stack.push_back(std::move(o));
 }
 
@@ -71,7 +81,8 @@ void AdOverlays::Update(float realDelta) {
 
 bool AdOverlays::Press(float x, float y) {
     if (!_stack.empty()) {
-        if (_stack.back().close.Contains(x, y)) CloseTop(false);
+        const FullScreenOverlay& top = _stack.back();
+        if (top.close.Contains(x, y) || top.button.Contains(x, y)) CloseTop(false);
         return true;
     }
     if (_banner.shown && _banner.area.Contains(x, y)) {

@@ -6,8 +6,8 @@
 // - Banner: a strip along the bottom (or top) edge with a close mark at its right end. The close
 //   mark hides it and reports "ADClose" with "BANNER,<edge>". Presses elsewhere on the strip are
 //   taken (an ad click) and nothing else happens; the rest of the screen stays with the game.
-// - Interstitial: a full-screen card with a close mark; it takes all input until closed, then
-//   reports "ADClose" with "<kind>,<event type>".
+// - Interstitial: a full-screen card with a close mark and a big close button; it takes all input
+//   until closed, then reports "ADClose" with "<kind>,<event type>".
 // - Rewarded video: a full-screen overlay with a countdown and a close mark; it takes all input.
 //   When the countdown runs out it closes and reports "ShowAwardVideoCallBack" with the event
 //   type it was opened with; closed earlier it reports "ShowAwardVideoFailedCallBack".
@@ -24,8 +24,9 @@ namespace Engine::Java::Desktop {
 
 struct NormRect {
     float x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
     bool Contains(float px, float py) const {
-        return px >= x && px <= x + w && py >= y && py <= y + h;
+        return !Empty() && px >= x && px <= x + w && py >= y && py <= y + h;
     }
 };
 
@@ -37,6 +38,7 @@ struct FullScreenOverlay {
     std::string eventType;  // what the game opened it with
     float remaining = 0;    // rewarded video: seconds left of the countdown
     NormRect close;
+    NormRect button;  // interstitial: the big close button on the card; empty otherwise
 };
 
 struct BannerOverlay {
@@ -74,6 +76,8 @@ public:
     static NormRect BannerArea(bool bottom);
     static NormRect BannerCloseMark(bool bottom);
     static NormRect FullScreenCloseMark();
+    static NormRect InterstitialCard();
+    static NormRect InterstitialCloseButton();
 
 private:
     void CloseTop(bool finished);
