@@ -79,7 +79,8 @@ protected:
                                ("wash_test_screens_" + std::to_string(::getpid())));
             dataDirSet = true;
         }
-        Engine::SettingsStore::Instance().DeleteAll();
+        if (!keepStore) Engine::SettingsStore::Instance().DeleteAll();
+        keepStore = false;
         Engine::GameClock::Reset();
         Engine::TweenManager::Instance().KillAll();
         MessageCenter::Clear();
@@ -172,6 +173,8 @@ protected:
         Tap(Engine::UI::EnsureRectTransform(go)->WorldBounds().Center());
     }
 
+    // The next SetUp keeps the saved progress (a restart rather than a fresh install).
+    bool keepStore = false;
     std::unique_ptr<Engine::Scene> scene;
     std::unique_ptr<Engine::UI::UISystem> ui;
     std::shared_ptr<Engine::Java::Desktop::DesktopSdk> sdk;

@@ -1,0 +1,148 @@
+#include "Config/LevelData.h"
+#include "GameScreensFixture.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "framework/message/MessageID.h"
+#include "ui/screens/CoinUI.h"
+
+using namespace ScreensTest;
+
+namespace {
+
+class Menu : public GameScreensFixture {
+protected:
+    void SetUp() override {
+        GameScreensFixture::SetUp();
+        GameManager::Instance().LaunchGame();
+        world.FinishLoad(100);
+    }
+};
+
+}  // namespace
+
+TEST_F(Menu, StartClosesTheMenuBeforeTheGameFlowOpensTheBar) {
+    ASSERT_TRUE(Screens().IsTheUIShowing("MenuUI"));
+    Tap(Find("MenuUI", "StartGame"));
+    EXPECT_FALSE(Screens().IsTheUIShowing("MenuUI"));
+    EXPECT_TRUE(Screens().IsTheUIShowing("GameUI"));
+    EXPECT_TRUE(Screens().IsTheUIShowing("SettingUI"));
+    EXPECT_EQ(LevelManager::Instance().LevelState(), ELevelState::Play);
+    // The bar names the level being played, as the level table spells it.
+    const Assets::Config::LevelData* level =
+        LevelManager::Instance().LvControl_Current()->CurLevelData();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(TextOf("GameUI", "LevelName"), level->Name);
+
+    // Home leaves the level: the bar closes, the menu comes back over a fresh load.
+    Run(0.6f);
+    Tap(Find("GameUI", "Home"));
+    EXPECT_FALSE(Screens().IsTheUIShowing("GameUI"));
+    EXPECT_TRUE(Screens().IsTheUIShowing("MenuUI"));
+    EXPECT_NE(LevelManager::Instance().LevelState(), ELevelState::Play);
+}
+
+TEST_F(Menu, ShopLevelAndChallengeButtonsAskForTheirScreensByName) {
+    for (const char* path : {"LeftUp/Skin", "LeftUp/Level", "RightUp/AdvLevel"}) {
+        Engine::LogCapture log;
+        Run(0.6f);
+        Tap(Find("MenuUI", path));
+        bool asked = false;
+        for (const auto& e : log.Entries())
+            asked |= e.tag == "Qet" && e.text.find("The name of the UIClass [ ") == 0;
+        EXPECT_TRUE(asked) << path;
+        EXPECT_TRUE(Screens().IsTheUIShowing("MenuUI")) << path;
+    }
+}
+
+TEST_F(Menu, SwitchesApplyPersistAndAreReReadOnEveryShow) {
+    SoundManager* sound = SoundManager::Instance();
+    // The options panel starts hidden; the gear opens it, the close button shuts it.
+    EXPECT_FALSE(Visible("SettingUI", "OptionRoot"));
+    Tap(Find("SettingUI", "Gear"));
+    ASSERT_TRUE(Visible("SettingUI", "OptionRoot"));
+    auto* music = Widget<Engine::UI::Toggle>("SettingUI", "OptionRoot/Music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsOn());
+    EXPECT_FALSE(music->TargetGraphic()->gameObject()->ActiveSelf());
+
+    Tap(Find("SettingUI", "OptionRoot/Music"));
+    EXPECT_FALSE(music->IsOn());
+    EXPECT_FALSE(sound->MusicOn());
+    EXPECT_TRUE(music->TargetGraphic()->gameObject()->ActiveSelf());  // the off look
+    EXPECT_EQ(Engine::SettingsStore::Instance().GetInt("key_musicstate", 1), 0);
+
+    Tap(Find("SettingUI", "OptionRoot/Vibrate"));
+    EXPECT_FALSE(VibratorTool::Instance()->GetVibatorState());
+    EXPECT_EQ(Engine::SettingsStore::Instance().GetInt("key_VibatorState", 1), 0);
+
+    // Changed elsewhere while the overlay is closed: the next show reads the owners again.
+    Screens().CloseGameUI("SettingUI");
+    sound->SetSoundState(false);
+    sound->SetMusicState(true);
+    Screens().ShowGameUI("SettingUI");
+    auto* soundTog = Widget<Engine::UI::Toggle>("SettingUI", "OptionRoot/Sound");
+    EXPECT_FALSE(soundTog->IsOn());
+    EXPECT_TRUE(soundTog->TargetGraphic()->gameObject()->ActiveSelf());
+    EXPECT_TRUE(music->IsOn());
+    EXPECT_FALSE(music->TargetGraphic()->gameObject()->ActiveSelf());
+    EXPECT_FALSE(Widget<Engine::UI::Toggle>("SettingUI", "OptionRoot/Vibrate")->IsOn());
+
+    // About opens over the overlay and closes again.
+    Tap(Find("SettingUI", "OptionRoot/AboutUs"));
+    ASSERT_TRUE(Screens().IsTheUIShowing("AboutUsUI"));
+    Tap(Find("AboutUsUI", "Close"));
+    EXPECT_FALSE(Screens().IsTheUIShowing("AboutUsUI"));
+}
+
+TEST_F(Menu, MusicSwitchReadsOffAfterARestart) {
+    Tap(Find("SettingUI", "Gear"));
+    Tap(Find("SettingUI", "OptionRoot/Music"));
+    ASSERT_FALSE(SoundManager::Instance()->MusicOn());
+    // The next run: a new scene, new managers, the same settings store.
+    TearDown();
+    keepStore = true;
+    SetUp();
+    auto* music = Widget<Engine::UI::Toggle>("SettingUI", "OptionRoot/Music");
+    EXPECT_FALSE(music->IsOn());
+    EXPECT_TRUE(music->TargetGraphic()->gameObject()->ActiveSelf());
+}
+
+TEST_F(Menu, CoinCounterCountsFromTheOldBalanceToTheNew) {
+    PlayerData::Instance().AddCoin(100);
+    Run(1.1f);
+    ASSERT_EQ(TextOf("CoinUI", "Num"), "100");
+
+    struct Case {
+        int32_t change;
+        std::string halfway, end;
+    };
+    for (const Case& c : {Case{30, "115", "130"}, Case{-30, "115", "100"}}) {
+        if (c.change > 0)
+            PlayerData::Instance().AddCoin(c.change);
+        else
+            PlayerData::Instance().ReduceCoin(-c.change);
+        EXPECT_EQ(TextOf("CoinUI", "Num"), c.change > 0 ? "100" : "130");
+        Run(0.5f);
+        EXPECT_EQ(TextOf("CoinUI", "Num"), c.halfway) << c.change;
+        Run(0.6f);
+        EXPECT_EQ(TextOf("CoinUI", "Num"), c.end) << c.change;
+    }
+    // Closed, it stops following; shown again, it starts from the balance.
+    Screens().CloseGameUI("CoinUI");
+    PlayerData::Instance().AddCoin(5);
+    Run(1.1f);
+    EXPECT_EQ(TextOf("CoinUI", "Num"), "100");
+    Screens().ShowGameUI("CoinUI");
+    EXPECT_EQ(TextOf("CoinUI", "Num"), "105");
+}
+
+TEST_F(Menu, WashBarFollowsTheLevelsWashedOffCount) {
+    Tap(Find("MenuUI", "StartGame"));
+    LevelControlBase* control = LevelManager::Instance().LvControl_Current();
+    ASSERT_EQ(control->TmpMaxDirtCount(), 99);
+    for (int i = 0; i < 33; ++i) world.onClean();
+    Run(2.0f);
+    EXPECT_EQ(TextOf("GameUI", "WashBar/Label"), "33%");
+    EXPECT_NEAR(Widget<Engine::UI::Image>("GameUI", "WashBar/Fill")->FillAmount(), 1.0f / 3, 1e-3);
+}
