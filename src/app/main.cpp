@@ -36,6 +36,7 @@
 #include "engine/ui/UITemplates.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/DesktopSdk.h"
+#include "ui/screens/RegisterScreens.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 namespace {
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     RegisterUIWidgets();
     Engine::RegisterExtrasComponentReaders();
     AppTemplates::Register();
+    RegisterScreens();
 
     // The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene messages,
     // delivered at the start of every frame on the main thread.
