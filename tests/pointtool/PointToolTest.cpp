@@ -1,0 +1,216 @@
+// The authoring tool's grid, saving and quarter turns, on a scene without a window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/Primitives.h"
+#include "engine/log/Log.h"
+#include "engine/platform/DataDir.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "point-tool/AuthoringScene.h"
+#include "point-tool/Batch.h"
+#include "point-tool/CamControl.h"
+#include "point-tool/DrawPoint.h"
+#include "point-tool/PointGrid.h"
+#include "point-tool/ShowCubes.h"
+#include "washing/PointList.h"
+
+namespace fs = std::filesystem;
+using Engine::Vec3;
+using GameLogic::Flux::SurfacePoint;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<SurfacePoint> ReadList(const fs::path& path) {
+    std::vector<SurfacePoint> points;
+    EXPECT_TRUE(GameLogic::Flux::PointList::Read(ReadText(path), points));
+    return points;
+}
+
+// A unit cube model (faces at ±0.5) in the authoring scene; lists go to a fresh data folder.
+class PointToolScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("pointtool-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        Engine::SetDataDir(dir);
+        Engine::Scene::SetActive(&scene);
+        PointTool::AuthoringSettings settings;
+        settings.distance = 0.2f;
+        auto cube = std::make_shared<const Engine::MeshData>(Engine::Primitives::Cube(1.0f));
+        s = PointTool::BuildAuthoringScene(scene, cube, settings);
+        scene.RunStarts();
+    }
+    void TearDown() override {
+        Engine::Scene::SetActive(nullptr);
+        Engine::SetDataDir({});
+        fs::remove_all(dir);
+    }
+
+    fs::path dir;
+    Engine::Scene scene{"PointToolTest"};
+    PointTool::AuthoringScene s;
+};
+
+}  // namespace
+
+TEST(PointGrid, CastsWholeColumnsAndRowsColumnByColumn) {
+    struct Case {
+        float w, h;
+        std::vector<Vec3> expected;  // offsets from the lower-left corner
+    };
+    const Case cases[] = {
+        {1.1f,
+         0.5f,
+         {{0, 0, 0},
+          {0, 0.2f, 0},
+          {0.2f, 0, 0},
+          {0.2f, 0.2f, 0},
+          {0.4f, 0, 0},
+          {0.4f, 0.2f, 0},
+          {0.6f, 0, 0},
+          {0.6f, 0.2f, 0},
+          {0.8f, 0, 0},
+          {0.8f, 0.2f, 0}}},
+        {0.15f, 1.0f, {}},  // narrower than the spacing: nothing
+        {1.0f, 0.1f, {}},   // whole columns but no whole row: nothing either
+    };
+    for (const Case& c : cases) {
+        const PointTool::GridArea area = PointTool::AreaFromTransform({3, -1, 7}, {c.w, c.h, 1});
+        EXPECT_FLOAT_EQ(area.x0, 3 - c.w / 2);
+        EXPECT_FLOAT_EQ(area.y0, -1 - c.h / 2);
+        const auto points = PointTool::GridPoints(area, 0.2f);
+        ASSERT_EQ(points.size(), c.expected.size()) << c.w << " x " << c.h;
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i].x, area.x0 + c.expected[i].x, 1e-6f) << i;
+            EXPECT_NEAR(points[i].y, area.y0 + c.expected[i].y, 1e-6f) << i;
+            EXPECT_EQ(points[i].z, 0.0f);
+        }
+    }
+    EXPECT_TRUE(PointTool::GridPoints({0, 0, 1, 1}, 0.0f).empty());
+}
+
+TEST_F(PointToolScene, SavesMarkersSortedByYIntoConfigTxt) {
+    EXPECT_EQ(s.drawPoint->MarkerCount(), 0);  // the label starts at "count:0"
+    s.drawPoint->SetPoint({0.1f, 0.5f, -0.5f});
+    s.drawPoint->SetPoint({0.2f, -1, -0.5f});
+    s.drawPoint->SetPoint({0.3f, 2, -0.5f});
+    EXPECT_EQ(s.drawPoint->MarkerCount(), 3);
+    ASSERT_TRUE(s.drawPoint->Press("save"));
+    EXPECT_EQ(ReadText(dir / "config.txt"), "0.2,-1,-0.5;0.1,0.5,-0.5;0.3,2,-0.5;");
+
+    // A later save replaces the file, and markers left twice at one place are both saved.
+    s.drawPoint->SetPoint({0.3f, 2, -0.5f});
+    ASSERT_TRUE(s.drawPoint->Save());
+    EXPECT_EQ(ReadList(dir / "config.txt").size(), 4u);
+}
+
+TEST_F(PointToolScene, GridHitsOnlyTheFacesLookingTowardsMinusZ) {
+    s.drawPoint->Press("cube");
+    ASSERT_GT(s.drawPoint->MarkerCount(), 0);
+    ASSERT_TRUE(s.drawPoint->Save());
+    for (const SurfacePoint& p : ReadList(dir / "config.txt")) EXPECT_NEAR(p.z, -0.5f, 1e-5f);
+    // Casting again leaves a second marker on every point already covered.
+    const int once = s.drawPoint->MarkerCount();
+    s.drawPoint->Press("cube");
+    EXPECT_EQ(s.drawPoint->MarkerCount(), 2 * once);
+}
+
+TEST_F(PointToolScene, QuarterTurnKeepsSavedCoordinates) {
+    s.drawPoint->RaycastRectArea();
+    ASSERT_TRUE(s.drawPoint->Save());
+    const std::string before = ReadText(dir / "config.txt");
+    for (const char* button : {"rot x", "rot y", "rot z"}) {
+        s.drawPoint->Press(button);
+        ASSERT_TRUE(s.drawPoint->Save());
+        EXPECT_EQ(ReadText(dir / "config.txt"), before) << button;
+    }
+    // The turn is about root's own axis: x then y is not y then x.
+    s.root->transform()->SetLocalRotation({});
+    s.drawPoint->QuarterTurn('x');
+    s.drawPoint->QuarterTurn('y');
+    const Vec3 up = s.root->transform()->Rotation() * Vec3{0, 1, 0};
+    EXPECT_NEAR(up.z, 1.0f, 1e-5f);  // +Y went to +Z with the first turn and stays there
+}
+
+TEST_F(PointToolScene, MissesLeaveNoMarker) {
+    s.drawPoint->RaycastPoint(Vec3{5, 5, 0});
+    s.drawPoint->RaycastPoint(Engine::Ray{{0, 0, -10}, {0, 0, -1}});  // pointing away
+    EXPECT_EQ(s.drawPoint->MarkerCount(), 0);
+    s.drawPoint->RaycastPoint(Vec3{0.1f, 0.2f, 0});
+    ASSERT_EQ(s.drawPoint->MarkerCount(), 1);
+    const Vec3 p = s.root->transform()->GetChild(1)->Position();
+    EXPECT_NEAR(p.z, -0.5f, 1e-5f);
+    EXPECT_NEAR(p.x, 0.1f, 1e-5f);
+}
+
+TEST_F(PointToolScene, BatchTurnsCoverEverySideButTheBottom) {
+    const PointTool::BatchResult result =
+        PointTool::CastAndSave(s, PointTool::DefaultTurns(), 0.1f);
+    ASSERT_TRUE(result.ok);
+    int faces[6] = {};  // -x +x -y +y -z +z
+    for (const SurfacePoint& p : ReadList(dir / "config.txt")) {
+        const float c[3] = {p.x, p.y, p.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::abs(c[axis] + 0.5f) < 1e-4f) ++faces[axis * 2];
+            if (std::abs(c[axis] - 0.5f) < 1e-4f) ++faces[axis * 2 + 1];
+        }
+    }
+    for (int f : {0, 1, 3, 4, 5}) EXPECT_GE(faces[f], 20) << "face " << f;
+    // Grid rays along the side walls may touch the bottom edge, never its inside.
+    EXPECT_LT(faces[2], faces[4]);
+    EXPECT_EQ(result.points, s.drawPoint->posList.size());
+}
+
+TEST_F(PointToolScene, BadTurnsAreRefusedBeforeCasting) {
+    Engine::LogCapture log;
+    EXPECT_FALSE(PointTool::CastAndSave(s, {"0", "yq"}, 0.1f).ok);
+    EXPECT_EQ(s.drawPoint->MarkerCount(), 0);
+    EXPECT_FALSE(fs::exists(dir / "config.txt"));
+    std::string axes;
+    EXPECT_FALSE(PointTool::ParseTurn("", axes));
+    EXPECT_TRUE(PointTool::ParseTurn("0", axes));
+    EXPECT_EQ(axes, "");
+}
+
+TEST_F(PointToolScene, LeftClickCastsThroughTheMousePosition) {
+    // The camera looks at the cube's -Z face from (0, 0, -3); its screen centre hits it.
+    Engine::Transform* cam = s.camera->transform();
+    cam->SetPosition({0, 0, -3});
+    cam->SetRotation(Engine::Quat::LookRotation({0, 0, 1}));
+    CamInput in;
+    in.leftPressed = true;
+    const auto* camera = s.camera->GetComponent<Engine::Camera>();
+    in.mousePosition = {camera->PixelWidth() / 2.0f, camera->PixelHeight() / 2.0f};
+    s.camControl->Step(in, 0.016f);
+    EXPECT_EQ(s.drawPoint->MarkerCount(), 1);
+
+    CamInput move;
+    move.w = true;
+    s.camControl->Step(move, 0.5f);
+    EXPECT_NEAR(cam->Position().z, -3 + 2.5f, 1e-4f);  // 5 units a second along forward
+}
+
+TEST(ShowCubesParse, SkipsEmptyPiecesAndRejectsShortOnes) {
+    std::vector<Vec3> points;
+    EXPECT_TRUE(ShowCubes::ParseList(";1,2,3;;0.5,-1.25,1E-05;", points));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1], (Vec3{0.5f, -1.25f, 1e-5f}));
+    EXPECT_TRUE(ShowCubes::ParseList("", points));
+    EXPECT_TRUE(points.empty());
+
+    Engine::LogCapture log;
+    EXPECT_FALSE(ShowCubes::ParseList("1,2;", points));
+    EXPECT_FALSE(ShowCubes::ParseList("1,2,x;", points));
+    EXPECT_EQ(log.Entries().size(), 2u);
+}
