@@ -93,6 +93,9 @@ TEST_F(Menu, SwitchesApplyPersistAndAreReReadOnEveryShow) {
     ASSERT_TRUE(Screens().IsTheUIShowing("AboutUsUI"));
     Tap(Find("AboutUsUI", "Close"));
     EXPECT_FALSE(Screens().IsTheUIShowing("AboutUsUI"));
+    Run(0.6f);
+    Tap(Find("SettingUI", "OptionRoot/Panel/Close"));
+    EXPECT_FALSE(Visible("SettingUI", "OptionRoot"));
 }
 
 TEST_F(Menu, MusicSwitchReadsOffAfterARestart) {

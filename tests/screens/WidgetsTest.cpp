@@ -179,6 +179,27 @@ TEST_F(Widgets, GradientColoursByHeight) {
     EXPECT_EQ(flat[0].color, Engine::Color::White());
 }
 
+TEST_F(Widgets, GradientOnATextSpansTheWholeText) {
+    GameObject* go = Widget("Text");
+    Engine::UI::EnsureRectTransform(go)->SetSizeDelta({600, 300});
+    auto* text = go->AddComponent<Engine::UI::Text>();
+    text->SetFont(Engine::UI::UIResources::Instance().LoadFont("Fonts/DejaVuSans-Bold"));
+    ASSERT_TRUE(text->GetFont());
+    text->SetFontSize(60);
+    text->SetText("AA\nAA");
+    go->AddComponent<Gradient>()->SetColors(Engine::Color::White(), Engine::Color::Black());
+    const auto& mesh = text->GetMesh();
+    ASSERT_GT(mesh.CurrentVertCount(), 0);
+    float top = -1e9f, bottom = 1e9f;
+    for (const auto& v : mesh.Vertices()) {
+        top = std::max(top, v.position.y);
+        bottom = std::min(bottom, v.position.y);
+    }
+    // Each glyph's colour follows its height within the whole text, not within the glyph.
+    for (const auto& v : mesh.Vertices())
+        EXPECT_NEAR(v.color.r, (v.position.y - bottom) / (top - bottom), 1e-4) << v.position.y;
+}
+
 TEST_F(Widgets, TweenNumberCountsLinearlyAndIgnoresItsOwnTarget) {
     GameObject* go = Widget("Num");
     auto* text = go->AddComponent<Engine::UI::Text>();
