@@ -131,6 +131,19 @@ TEST_F(Menu, CoinCounterCountsFromTheOldBalanceToTheNew) {
         Run(0.6f);
         EXPECT_EQ(TextOf("CoinUI", "Num"), c.end) << c.change;
     }
+    // A change during a running count starts a second count from its own old balance; the
+    // later one writes last and ends on the final balance.
+    PlayerData::Instance().AddCoin(30);
+    Run(0.5f);
+    PlayerData::Instance().AddCoin(20);
+    EXPECT_EQ(TextOf("CoinUI", "Num"), "130");
+    Run(0.6f);
+    EXPECT_EQ(TextOf("CoinUI", "Num"), "142");
+    Run(0.5f);
+    EXPECT_EQ(TextOf("CoinUI", "Num"), "150");
+    PlayerData::Instance().ReduceCoin(50);
+    Run(1.1f);
+
     // Closed, it stops following; shown again, it starts from the balance.
     Screens().CloseGameUI("CoinUI");
     PlayerData::Instance().AddCoin(5);
