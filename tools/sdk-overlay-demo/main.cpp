@@ -3,14 +3,17 @@
 // each opened through the Java bridge on the host activity at a chosen frame, as the game's SDK
 // bridge does. Scripted clicks close them; the callbacks the SDK sends to "RozezaSdk" are shown,
 // logged and, with --sdk-trace, written to the trace file after the calls that led to them:
-//     {"seq":7,"time":1.2,"callback":"ADClose","arg":"BANNER,bottom"}
+//     {"arg":"BANNER,bottom","callback":"ADClose","time":1.2}
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -68,6 +71,7 @@ bool ParseNumber(const std::string& s, T& out) {
 struct DemoArgs {
     uint64_t banner = 2, interstitial = 40, video = 80;
     std::optional<float> videoSeconds;
+    int fps = 0;  // frame-rate cap for runs driven by a real mouse (Xvfb has no vsync); 0: none
     std::vector<Click> clicks;
 };
 
@@ -87,6 +91,8 @@ bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
             float s = 0;
             ok = ok && ParseNumber(value, s) && s >= 0;
             if (ok) out.videoSeconds = s;
+        } else if (a == "--fps") {
+            ok = ok && ParseNumber(value, out.fps) && out.fps >= 0;
         } else if (a == "--click") {
             Click c;
             ok = ok && ParseClick(value, c);
@@ -99,7 +105,7 @@ bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
         if (!ok) {
             Log::Error("sdk-overlay-demo: bad argument " + a + (hasValue ? " " + value : "") +
                        " (expected --banner F, --interstitial F, --video F, --video-seconds S, "
-                       "--click X,Y@FRAME, --sdk-trace FILE, --sdk-config FILE)");
+                       "--fps N, --click X,Y@FRAME, --sdk-trace FILE, --sdk-config FILE)");
             return false;
         }
         ++i;
@@ -136,15 +142,14 @@ public:
     }
     void Write(const std::string& method, const std::string& arg) {
         if (!_out) return;
-        nlohmann::json line = {
-            {"seq", ++_seq}, {"time", GameClock::Time()}, {"callback", method}, {"arg", arg}};
+        // No "seq": that numbers the SDK's calls; the file's order is the order of events.
+        nlohmann::json line = {{"time", GameClock::Time()}, {"callback", method}, {"arg", arg}};
         _out << line.dump() << '\n';
         _out.flush();
     }
 
 private:
     std::ofstream _out;
-    uint64_t _seq = 0;
 };
 
 }  // namespace
@@ -254,6 +259,16 @@ int main(int argc, char** argv) {
         const Vec2 p{c.x, static_cast<float>(host.DrawableHeight()) - c.y};
         Input::Instance().QueueScripted({c.frame, PointerPhase::Down, p});
         Input::Instance().QueueScripted({c.frame + 1, PointerPhase::Up, p});
+    }
+
+    // Held outside the hook: the frame loop runs a copy of each hook.
+    auto next = std::chrono::steady_clock::now();
+    if (args.fps > 0) {
+        const auto period = std::chrono::microseconds(1000000 / args.fps);
+        host.AddFrameHook(FramePhase::AfterRender, [period, &next] {
+            next = std::max(next + period, std::chrono::steady_clock::now() - period);
+            std::this_thread::sleep_until(next);
+        });
     }
 
     const int code = host.Run(scene);
