@@ -11,7 +11,9 @@
 //
 //   Engine::AppHost host;  ...  Engine::Java::Desktop::AdOverlayHost ads(host);
 //
-// One per app, created after the host is open and destroyed before it closes. Main thread only.
+// It calls DesktopSdk::Update itself: the app must not advance the countdowns a second time.
+// One per app, created after the host is open (and after the UI host, whose canvases draw in the
+// same overlay hook when it has no UI camera) and destroyed before it closes. Main thread only.
 
 #include <chrono>
 #include <cstdint>
