@@ -35,6 +35,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
 #include "java/SceneMessages.h"
+#include "java/desktop/AdOverlayHost.h"
 #include "java/desktop/DesktopSdk.h"
 #include "ui/screens/RegisterScreens.h"
 #include "ui/widgets/WidgetTemplates.h"
@@ -159,13 +160,8 @@ int main(int argc, char** argv) {
         Engine::Java::Desktop::DesktopSdkOptions::FromCommandLine(argc, argv));
     // Quitting through the host sends the quit event, which saves the settings store.
     sdk->SetExitHandler([&host] { host.RequestQuit(); });
-    auto lastTick = std::chrono::steady_clock::now();
-    host.AddFrameHook(Engine::FramePhase::FrameStart, [&sdk, &lastTick] {
-        Engine::Java::DeliverPendingMessages();
-        const auto now = std::chrono::steady_clock::now();
-        sdk->Update(std::chrono::duration<float>(now - lastTick).count());
-        lastTick = now;
-    });
+    host.AddFrameHook(Engine::FramePhase::FrameStart,
+                      [] { Engine::Java::DeliverPendingMessages(); });
 
     // A touch that began on a screen widget never reaches the game.
     Assets::Config::CommonFunction::SetTouchedGUIObjectsHook(
@@ -173,6 +169,9 @@ int main(int argc, char** argv) {
 
     Engine::UI::UISystem ui(scene);
     Engine::UI::UIHost uiHost(host, ui);
+    // The ad stand-in's banner, interstitial and video draw above every canvas, take the touches
+    // that land on them and run their own countdowns.
+    Engine::Java::Desktop::AdOverlayHost adOverlays(host);
 
     if (!LoadStartScene(scene)) return 1;
     if (Engine::GameObject* cam = scene.Find("/UIRoot/UICamera"))

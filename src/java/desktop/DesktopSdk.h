@@ -68,7 +68,7 @@ public:
     // Answers follow changes at once (tests and tools adjust a running SDK).
     DesktopSdkOptions& Options() { return _options; }
     AdOverlays& Overlays() { return _overlays; }
-    // Advances the ad countdowns; the app host calls it once per frame with the real delta.
+    // Advances the ad countdowns by the real delta; AdOverlayHost calls it once per frame.
     void Update(float realDelta) { _overlays.Update(realDelta); }
 
     // "exit" was called. The handler (set by the app host) ends the game the clean way, which
