@@ -34,9 +34,10 @@ AuthoringScene BuildAuthoringScene(Engine::Scene& scene,
 
     s.camera = GameObject::Create("Main Camera", nullptr, &scene);
     s.camera->SetTag("MainCamera");
-    s.camera->transform()->SetPosition({0, 0.6f, 3});
-    s.camera->transform()->SetRotation(
-        Engine::Quat::LookRotation(Vec3{0, 0, 0} - Vec3{0, 0.6f, 3}));
+    // On the grid's side of the model, so the designer sees the faces the rays reach.
+    const Vec3 eye{0, 0.6f, -3};
+    s.camera->transform()->SetPosition(eye);
+    s.camera->transform()->SetRotation(Engine::Quat::LookRotation(Vec3{0, 0, 0} - eye));
     s.camera->AddComponent<Engine::Camera>()->nearClipPlane = 0.05f;
 
     GameObject* light = GameObject::Create("Light", nullptr, &scene);

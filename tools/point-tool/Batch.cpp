@@ -1,5 +1,7 @@
 #include "point-tool/Batch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +32,25 @@ BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& t
     return result;
 }
 
+namespace {
+
+BatchResult CastOnce(std::shared_ptr<const Engine::MeshData> mesh, const BatchOptions& options,
+                     const AuthoringSettings& settings) {
+    Engine::Scene scene("PointToolBatch");
+    Engine::Scene* previous = Engine::Scene::Active();
+    Engine::Scene::SetActive(&scene);
+    AuthoringScene authoring = BuildAuthoringScene(scene, std::move(mesh), settings);
+    authoring.drawPoint->savePath = options.out;
+    // Start scales the marker template, as it does in the window.
+    scene.RunStarts();
+    BatchResult result = CastAndSave(authoring, options.turns, settings.areaMargin);
+    result.distance = settings.distance;
+    Engine::Scene::SetActive(previous);
+    return result;
+}
+
+}  // namespace
+
 BatchResult RunBatch(const BatchOptions& options) {
     std::ifstream in(options.model, std::ios::binary);
     if (!in) {
@@ -44,16 +65,26 @@ BatchResult RunBatch(const BatchOptions& options) {
         return {};
     }
 
-    Engine::Scene scene("PointToolBatch");
-    Engine::Scene* previous = Engine::Scene::Active();
-    Engine::Scene::SetActive(&scene);
-    AuthoringScene authoring = BuildAuthoringScene(
-        scene, std::make_shared<const Engine::MeshData>(std::move(*mesh)), options.settings);
-    authoring.drawPoint->savePath = options.out;
-    // Start scales the marker template, as it does in the window.
-    scene.RunStarts();
-    BatchResult result = CastAndSave(authoring, options.turns, options.settings.areaMargin);
-    Engine::Scene::SetActive(previous);
+    auto model = std::make_shared<const Engine::MeshData>(std::move(*mesh));
+
+    AuthoringSettings settings = options.settings;
+    BatchResult result;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        result = CastOnce(model, options, settings);
+        if (!result.ok) return result;
+        const double n = static_cast<double>(std::max<size_t>(result.points, 1));
+        double scale = 1;
+        if (options.minPoints && result.points < options.minPoints)
+            scale = std::sqrt(n / static_cast<double>(options.minPoints)) * 0.97;
+        else if (options.maxPoints && result.points > options.maxPoints &&
+                 settings.distance < options.settings.distance)
+            scale = std::sqrt(n / static_cast<double>(options.maxPoints)) * 1.03;
+        if (scale == 1) return result;
+        settings.distance =
+            std::min(options.settings.distance, static_cast<float>(settings.distance * scale));
+    }
+    Engine::Log::Warning("point-tool: " + options.model.string() + ": " +
+                         std::to_string(result.points) + " points, outside the wanted range");
     return result;
 }
 

@@ -16,11 +16,17 @@ struct BatchOptions {
     std::filesystem::path out;    // the list to write
     std::vector<std::string> turns = DefaultTurns();
     AuthoringSettings settings;
+    // Wanted size of the list (0: no bound). When a cast gives fewer or more points, the grid
+    // spacing is scaled by the square root of the miss and the model cast again; the spacing
+    // never grows beyond `settings.distance`, which is what keeps the dirt closed.
+    size_t minPoints = 0;
+    size_t maxPoints = 0;
 };
 
 struct BatchResult {
     bool ok = false;
     size_t points = 0;
+    float distance = 0;  // the grid spacing of the saved list
 };
 
 BatchResult RunBatch(const BatchOptions& options);

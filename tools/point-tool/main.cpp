@@ -12,8 +12,10 @@
 //
 // Batch mode, no window:
 //   point-tool --batch MODEL.glb --out LIST.txt [--turns T...] [--distance D] [--cube-size S]
+//              [--min-points N] [--max-points M]
 // casts the grid once per turn T (a run of x, y, z quarter turns applied before that cast, or 0)
-// and writes every hit as a surface point list.
+// and writes every hit as a surface point list; with a wanted size, a finer grid is cast until
+// the list holds at least N points.
 
 #include <CLI/CLI.hpp>
 
@@ -140,6 +142,9 @@ int main(int argc, char** argv) {
     app.add_option("--turns", turns, "quarter turns before each cast: runs of x, y, z, or 0");
     app.add_option("--distance", settings.distance, "grid spacing")->check(CLI::PositiveNumber);
     app.add_option("--cube-size", settings.cubeSize, "marker size")->check(CLI::PositiveNumber);
+    size_t minPoints = 0, maxPoints = 0;
+    app.add_option("--min-points", minPoints, "batch: cast finer until the list has this many");
+    app.add_option("--max-points", maxPoints, "batch: cast coarser (up to --distance) above this");
     app.add_option("--model", modelPath, "model for the window: .glb file or mesh resource");
     app.add_option("--show", showPath, "point list file to show as markers");
     app.add_option("--press", presses, "buttons to press, comma-separated, one per frame");
@@ -163,10 +168,14 @@ int main(int argc, char** argv) {
         batch.out = out;
         if (!turns.empty()) batch.turns = turns;
         batch.settings = settings;
+        batch.minPoints = minPoints;
+        batch.maxPoints = maxPoints;
         const PointTool::BatchResult result = PointTool::RunBatch(batch);
         if (!result.ok) return 1;
-        Engine::Log::Info("point-tool: " + std::to_string(result.points) + " points from " +
-                          batchModel);
+        std::ostringstream line;
+        line << "point-tool: " << result.points << " points from " << batchModel
+             << " (grid spacing " << result.distance << ")";
+        Engine::Log::Info(line.str());
         return 0;
     }
     return RunWindow(options, modelPath, showPath, presses, settings);
