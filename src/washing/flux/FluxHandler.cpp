@@ -1,0 +1,82 @@
+#include "washing/flux/FluxHandler.h"
+
+#include "engine/log/Log.h"
+#include "engine/platform/AppHost.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/templates/TemplateStore.h"
+#include "engine/time/GameClock.h"
+#include "washing/flux/FluxWorld.h"
+
+namespace GameLogic::Flux {
+namespace {
+
+std::optional<std::string> LoadPointList(const std::string& path) {
+    return Engine::ResourceStore::Instance().LoadText(path, Engine::ResourceKind::Text);
+}
+
+// The dirt template's look: the first mesh of the template and its material, registered with the
+// renderer once. Every dirt entity shares it, so all dirt goes out in one instanced draw.
+Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path) {
+    const Engine::GameObject* temp = Engine::TemplateStore::Instance().Load(path);
+    if (!temp) return Ecs::Entity::Null();  // the template store logged the missing file
+    auto* filter = temp->GetComponentInChildren<Engine::MeshFilter>(true);
+    auto* renderer = temp->GetComponentInChildren<Engine::MeshRenderer>(true);
+    if (!filter || !filter->mesh || !renderer) {
+        Engine::Log::Error("Dirt template " + path + " has no MeshFilter with a MeshRenderer");
+        return Ecs::Entity::Null();
+    }
+    Engine::Renderer& gpu = Engine::Renderer::Instance();
+    Ecs::RenderMesh look;
+    look.Mesh = gpu.RegisterMesh(filter->mesh);
+    look.Material = gpu.CreateMaterial(renderer->material);
+    look.Layer = renderer->gameObject()->Layer();
+    const Engine::Vec3 scale = renderer->transform()->LossyScale();
+    look.Scale = scale.x;
+    return FluxWorld::CreateDirtTemplate(world.GetEntityManager(), look);
+}
+
+}  // namespace
+
+FluxHandler::~FluxHandler() {
+    DetachFromHost();
+}
+
+void FluxHandler::Initialize() {
+    Ecs::World& world = Ecs::World::DefaultWorld();
+    FluxWorld::CreateSystems(world);
+    FluxWorld::CreateSceneEntities(world);
+    FluxResources resources;
+    resources.LoadText = LoadPointList;
+    resources.ConvertDirtTemplate = ConvertDirtTemplate;
+    if (!_controller.Initialize(world, std::move(resources))) return;  // logged
+
+    DetachFromHost();
+    if (Engine::AppHost* host = Engine::AppHost::Current()) {
+        _host = host;
+        _hook = host->AddFrameHook(Engine::FramePhase::AfterComponents,
+                                   [this] { StepWorld(Engine::GameClock::DeltaTime()); });
+    }
+}
+
+void FluxHandler::StepWorld(float deltaTime) {
+    Ecs::World* world = _controller.World();
+    if (!world) return;
+    world->Update(deltaTime);
+    _renderPass.Submit(world->GetEntityManager());
+}
+
+void FluxHandler::OnDestroy() {
+    DetachFromHost();
+    ScenoSingleton<FluxHandler>::OnDestroy();
+}
+
+void FluxHandler::DetachFromHost() {
+    if (_host && _hook && Engine::AppHost::Current() == _host)
+        _host->RemoveFrameHook(Engine::FramePhase::AfterComponents, _hook);
+    _host = nullptr;
+    _hook = 0;
+}
+
+}  // namespace GameLogic::Flux

@@ -1,0 +1,65 @@
+#pragma once
+// The washing-world controller as a scene component: the one bridge between the level controls
+// and the dirt entities. It wraps FluxController over the app's default entity world, gives it
+// the resource store (point lists) and the dirt template converted from "Prefabs/Dirt/Cube", and
+// runs the world's systems once per frame after every scene component, then hands the dirt to the
+// renderer in one instanced draw per mesh.
+
+#include <memory>
+#include <string>
+
+#include "ecs/Transforms.h"
+#include "engine/platform/FrameHooks.h"
+#include "framework/singleton/ScenoSingleton.h"
+#include "washing/flux/FluxController.h"
+
+namespace Engine {
+class AppHost;
+}
+
+namespace GameLogic::Flux {
+
+class FluxHandler : public ScenoSingleton<FluxHandler> {
+public:
+    FluxHandler() = default;
+    // A copy is a new controller: it shares neither the world hook nor the callbacks.
+    FluxHandler(const FluxHandler&) : ScenoSingleton<FluxHandler>() {}
+    ~FluxHandler() override;
+
+    void Initialize() override;
+
+    const std::optional<std::string>& CurDirtName() const { return _controller.CurDirtName(); }
+    const std::optional<std::string>& CurConfigName() const { return _controller.CurConfigName(); }
+    EFluxState FluxState() const { return _controller.FluxState(); }
+
+    void SetOnLoadComplete(const Extend::Event::Callback<int>& callback) {
+        _controller.OnLoadComplete = callback;
+    }
+    void SetOnDirtClean(const Extend::Event::Callback<>& callback) {
+        _controller.OnDirtClean = callback;
+    }
+    void SetDirtObj(const std::string& name) { _controller.SetDirtObj(name); }
+    void SetConfig(const std::string& name) { _controller.SetConfig(name); }
+    void SetState(EFluxState state) { _controller.SetState(state); }
+    void SetHitData(bool isHit, Engine::Vec3 position) { _controller.SetHitData(isHit, position); }
+    void SetRotateSpeed(float speed) { _controller.SetRotateSpeed(speed); }
+    void CleanAllDirt() { _controller.CleanAllDirt(); }
+
+    FluxController& Controller() { return _controller; }
+    // Runs the world's systems for this frame and submits the dirt for drawing (the app host's
+    // after-components hook calls it; tools without a host may call it themselves).
+    void StepWorld(float deltaTime);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void DetachFromHost();
+
+    FluxController _controller;
+    Ecs::RenderMeshPass _renderPass;
+    Engine::AppHost* _host = nullptr;
+    Engine::CallbackList::Id _hook = 0;
+};
+
+}  // namespace GameLogic::Flux
