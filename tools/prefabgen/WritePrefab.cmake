@@ -45,7 +45,7 @@ elseif(KIND STREQUAL "SkinView")
   \"children\": [
     {
       \"name\": \"Camera\",
-      \"transform\": {\"position\": [1.45, 0.42, 0], \"rotation\": [-15, 90, 0]},
+      \"transform\": {\"position\": [1.9, 0.51, 0], \"rotation\": [-15, 90, 0]},
       \"components\": [
         {\"type\": \"Camera\", \"properties\": {
           \"clearFlags\": \"SolidColor\", \"backgroundColor\": [0, 0, 0, 0],
