@@ -23,6 +23,7 @@
 #include <tbb/parallel_for.h>
 
 #include "ecs/EntityManager.h"
+#include "ecs/ThreadSanitizer.h"
 
 namespace Ecs {
 
@@ -68,11 +69,16 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
         return {};
     }
     auto work = [chunks = std::move(chunks), fn = std::move(fn), qd, grain]() {
+        // The chunk list's address is the hand-off token between the pieces of the loop.
+        Detail::HandOver(&chunks);
         tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks.size(), grain),
                           [&](const tbb::blocked_range<size_t>& r) {
+                              Detail::TakeOver(&chunks);
                               for (size_t i = r.begin(); i != r.end(); ++i)
                                   fn(ChunkView(chunks[i].chunk, qd), chunks[i].firstIndex);
+                              Detail::HandOver(&chunks);
                           });
+        Detail::TakeOver(&chunks);
     };
     JobHandle job = em.Jobs().Schedule(std::move(work), std::span<const JobHandle>(&dep, 1));
     em.AddDependency(*qd, job);

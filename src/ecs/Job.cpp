@@ -1,6 +1,25 @@
 #include "ecs/Job.h"
 
+#include "ecs/ThreadSanitizer.h"
+
+#if defined(ECS_THREAD_SANITIZER)
+// Exempt: (1) the scheduler's loops keep their join counters in nodes on the waiting thread's
+// stack and update them after the loop body has returned, joining inside the uninstrumented
+// library; no job body runs inside fold_tree. (2) Memory calls the library makes on its own
+// (its threads start and stop there).
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:tbb::detail::d1::fold_tree\n"
+           "called_from_lib:libtbb.so.12\n";
+}
+#endif
+
 namespace Ecs {
+
+namespace {
+// A worker cannot read which job it runs before it has synchronised with the thread that queued
+// it, so queuing hands over this one fixed token (its address is all that matters).
+const char kLaunchToken = 0;
+}  // namespace
 
 bool JobHandle::IsCompleted() const {
     return !_state || _state->finished.load(std::memory_order_acquire);
@@ -8,6 +27,7 @@ bool JobHandle::IsCompleted() const {
 
 void JobHandle::Complete() {
     if (IsCompleted()) {
+        if (_state) Detail::TakeOver(_state.get());
         _state.reset();
         return;
     }
@@ -15,6 +35,7 @@ void JobHandle::Complete() {
     // dependency that is; either way the group's wait covers it.
     JobScheduler* scheduler = _state->scheduler;
     while (!_state->finished.load(std::memory_order_acquire)) scheduler->CompleteAll();
+    Detail::TakeOver(_state.get());
     _state.reset();
 }
 
@@ -52,6 +73,7 @@ void JobScheduler::CompleteAll() {
     do {
         _group.wait();
     } while (_outstanding.load(std::memory_order_acquire) != 0);
+    Detail::TakeOver(this);
 }
 
 void JobScheduler::AddDependency(const std::shared_ptr<Detail::JobState>& job,
@@ -80,14 +102,24 @@ void JobScheduler::Launch(const std::shared_ptr<Detail::JobState>& job) {
         Finish(job);
         return;
     }
-    _group.run([this, job] {
-        job->work();
-        job->work = nullptr;  // release captured data on the worker, before anyone waits
-        Finish(job);
+    // Built first and handed over after, so the task's captures are published with the job.
+    // The task captures plain pointers only; the job keeps itself alive until its task ends.
+    Detail::JobState* raw = job.get();
+    raw->self = job;
+    tbb::task_handle task = _group.defer([scheduler = this, raw] {
+        Detail::TakeOver(&kLaunchToken);
+        std::shared_ptr<Detail::JobState> running = std::move(raw->self);
+        running->work();
+        running->work = nullptr;  // release captured data on the worker, before anyone waits
+        scheduler->Finish(running);
     });
+    Detail::HandOver(&kLaunchToken);
+    _group.run(std::move(task));
 }
 
 void JobScheduler::Finish(const std::shared_ptr<Detail::JobState>& job) {
+    Detail::HandOver(job.get());
+    Detail::HandOver(this);
     std::vector<std::shared_ptr<Detail::JobState>> next;
     {
         std::lock_guard lock(job->mutex);

@@ -32,6 +32,7 @@ struct JobState {
     std::atomic<bool> finished{false};
     std::mutex mutex;  // guards successors (and `finished` against late successors)
     std::vector<std::shared_ptr<JobState>> successors;
+    std::shared_ptr<JobState> self;  // set while queued: the queued task holds the job
 };
 }  // namespace Detail
 
