@@ -99,7 +99,7 @@ void main() {
 
 std::string MeshFragmentSource() {
     return R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec4 uColor;
@@ -115,7 +115,11 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(mix(base.rgb, lit, uLit), base.a);
+    // Mesh colours are linear (glTF's vertex colours and material factors are); light them in
+    // linear space and write display (sRGB) values, as the UI and the gradient are.
+    vec3 c = clamp(mix(base.rgb, lit, uLit), 0.0, 1.0);
+    vec3 srgb = mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+    fragColor = vec4(srgb, base.a);
 }
 )";
 }
