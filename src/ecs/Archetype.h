@@ -20,9 +20,11 @@ namespace Ecs {
 
 struct Archetype;
 
-// Bytes of one chunk: small enough to stay in L1/L2 while a job works on it, big enough that
-// per-chunk costs vanish next to the per-row work.
-inline constexpr size_t kChunkBytes = 16 * 1024;
+// Bytes of one chunk. Each array of a chunk is one sequential stream for a job; streams of a few
+// KiB end before the hardware prefetcher is up to speed (a 16 KiB chunk cost a 1,000,000-piece
+// motion job twice the time of a flat loop, 128 KiB brings it within a few per cent). Chunks are
+// pooled, so the size costs little for archetypes with few entities.
+inline constexpr size_t kChunkBytes = 128 * 1024;
 
 struct Chunk {
     Archetype* archetype = nullptr;

@@ -26,10 +26,9 @@ EntityCommandBuffer::EntityCommandBuffer()
 
 EntityCommandBuffer::~EntityCommandBuffer() = default;
 
-Entity EntityCommandBuffer::RecordCreate(int sortKey, EntityArchetype archetype) {
-    Chain& chain = _chains.local();
+Entity EntityCommandBuffer::AppendCreate(Chain& chain, int sortKey, EntityArchetype archetype) {
     Entity placeholder{chain.created++, kPlaceholderBit | chain.id};
-    Record r;
+    Record& r = chain.records.emplace_back();
     r.sortKey = sortKey;
     r.op = Op::Create;
     r.type = 0;
@@ -37,14 +36,12 @@ Entity EntityCommandBuffer::RecordCreate(int sortKey, EntityArchetype archetype)
     r.entity = placeholder;
     r.archetype = archetype.archetype;
     r.payloadOffset = 0;
-    chain.records.push_back(r);
     return placeholder;
 }
 
-void EntityCommandBuffer::RecordData(Op op, int sortKey, Entity e, ComponentTypeId type,
-                                     const void* data, size_t size) {
-    Chain& chain = _chains.local();
-    Record r;
+void EntityCommandBuffer::AppendData(Chain& chain, Op op, int sortKey, Entity e,
+                                     ComponentTypeId type, const void* data, size_t size) {
+    Record& r = chain.records.emplace_back();
     r.sortKey = sortKey;
     r.op = op;
     r.type = type;
@@ -59,7 +56,23 @@ void EntityCommandBuffer::RecordData(Op op, int sortKey, Entity e, ComponentType
         const auto* bytes = static_cast<const std::byte*>(data);
         chain.payload.insert(chain.payload.end(), bytes, bytes + size);
     }
-    chain.records.push_back(r);
+}
+
+Entity EntityCommandBuffer::RecordCreate(int sortKey, EntityArchetype archetype) {
+    return AppendCreate(_chains.local(), sortKey, archetype);
+}
+
+Entity EntityCommandBuffer::RecordCreateWith(int sortKey, EntityArchetype archetype,
+                                             ComponentTypeId type, const void* data, size_t size) {
+    Chain& chain = _chains.local();
+    Entity e = AppendCreate(chain, sortKey, archetype);
+    AppendData(chain, Op::Set, sortKey, e, type, data, size);
+    return e;
+}
+
+void EntityCommandBuffer::RecordData(Op op, int sortKey, Entity e, ComponentTypeId type,
+                                     const void* data, size_t size) {
+    AppendData(_chains.local(), op, sortKey, e, type, data, size);
 }
 
 size_t EntityCommandBuffer::RecordCount() const {
@@ -133,15 +146,15 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
                                : static_cast<const void*>(chain.payload.data() + r.payloadOffset);
         switch (r.op) {
             case Op::Create:
-                created[ref.chain][r.entity.Index] = em.CreateEntity(EntityArchetype{r.archetype});
+                created[ref.chain][r.entity.Index] =
+                    em.CreateEntityUnsynced(EntityArchetype{r.archetype});
                 break;
             case Op::Add:
             case Op::Set: {
                 Entity e = resolve(r.entity);
                 if (r.op == Op::Add && !em.AddComponent(e, r.type)) break;
                 if (r.size == 0) break;
-                if (void* slot = em.GetComponentSlot(e, r.type, true))
-                    std::memcpy(slot, data, r.size);
+                if (void* slot = em.SlotUnsynced(e, r.type)) std::memcpy(slot, data, r.size);
                 break;
             }
             case Op::Destroy:

@@ -44,6 +44,13 @@ public:
             _buffer->RecordData(Op::Add, sortKey, e, TypeOf<T>(), &value,
                                 KindOf<T> == ComponentKind::Tag ? 0 : sizeof(T));
         }
+        // CreateEntity followed by SetComponent on the new entity, with one lookup of the
+        // thread's chain (the common way jobs raise events).
+        template <class T>
+        Entity CreateEntityWith(int sortKey, EntityArchetype archetype, const T& value) const {
+            static_assert(KindOf<T> == ComponentKind::Value);
+            return _buffer->RecordCreateWith(sortKey, archetype, TypeOf<T>(), &value, sizeof(T));
+        }
         void DestroyEntity(int sortKey, Entity e) const {
             _buffer->RecordData(Op::Destroy, sortKey, e, 0, nullptr, 0);
         }
@@ -94,8 +101,13 @@ private:
     };
 
     Entity RecordCreate(int sortKey, EntityArchetype archetype);
+    Entity RecordCreateWith(int sortKey, EntityArchetype archetype, ComponentTypeId type,
+                            const void* data, size_t size);
     void RecordData(Op op, int sortKey, Entity e, ComponentTypeId type, const void* data,
                     size_t size);
+    static void AppendData(Chain& chain, Op op, int sortKey, Entity e, ComponentTypeId type,
+                           const void* data, size_t size);
+    static Entity AppendCreate(Chain& chain, int sortKey, EntityArchetype archetype);
 
     std::atomic<uint32_t> _nextChainId{0};
     tbb::enumerable_thread_specific<Chain> _chains;

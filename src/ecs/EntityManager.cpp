@@ -220,6 +220,18 @@ Entity EntityManager::CreateEntity() {
 
 Entity EntityManager::CreateEntity(EntityArchetype archetype) {
     CompleteAllJobs();
+    return CreateEntityUnsynced(archetype);
+}
+
+void* EntityManager::SlotUnsynced(Entity e, ComponentTypeId type) {
+    const Record* r = Alive(e);
+    if (!r) return nullptr;
+    Archetype* a = r->chunk->archetype;
+    int col = a->Column(type);
+    return (col < 0 || a->sizes[col] == 0) ? nullptr : a->Slot(r->chunk, col, r->row);
+}
+
+Entity EntityManager::CreateEntityUnsynced(EntityArchetype archetype) {
     Archetype* a = archetype.archetype ? archetype.archetype : CreateArchetype({}).archetype;
     uint32_t index = AllocateIndex();
     auto [c, row] = AllocateRow(a);

@@ -125,6 +125,11 @@ private:
         bool tracked = false;  // listed in _trackedTypes
     };
 
+    // Command-buffer playback, which has completed every job once up front.
+    friend class EntityCommandBuffer;
+    Entity CreateEntityUnsynced(EntityArchetype archetype);
+    void* SlotUnsynced(Entity e, ComponentTypeId type);
+
     Archetype* GetOrCreateArchetype(std::vector<ComponentTypeId> sortedTypes);
     Archetype* WithType(Archetype* from, ComponentTypeId type);
     Archetype* WithoutType(Archetype* from, ComponentTypeId type);

@@ -43,7 +43,8 @@ TEST(EcsEntities, ComponentsSurviveArchetypeMovesAndChunkCompaction) {
     }
     // Destroy every third (rows move into the holes), tag every fifth (moves archetype).
     for (int i = 0; i < n; i += 3) em.DestroyEntity(es[i]);
-    for (int i = 1; i < n; i += 5) em.AddComponent<Tag_Marked>(es[i]);
+    for (int i = 1; i < n; i += 5)
+        if (i % 3) em.AddComponent<Tag_Marked>(es[i]);
     for (int i = 0; i < n; ++i) {
         if (i % 3 == 0) {
             EXPECT_FALSE(em.Exists(es[i]));

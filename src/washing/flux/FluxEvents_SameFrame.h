@@ -30,9 +30,7 @@ public:
 
         // Any job thread.
         void TriggerEvent(int entityInQueryIndex, const T& t) const {
-            Ecs::Entity e =
-                entityCommandBufferConcurrent.CreateEntity(entityInQueryIndex, entityArchetype);
-            entityCommandBufferConcurrent.SetComponent(entityInQueryIndex, e, t);
+            entityCommandBufferConcurrent.CreateEntityWith(entityInQueryIndex, entityArchetype, t);
         }
 
         // Main thread: wait, play back, deliver, clean up.
@@ -58,8 +56,11 @@ public:
         eventEntityQuery = entityManager->CreateEntityQuery({Ecs::ReadOnly<T>()});
     }
 
+    // A buffer played back last frame is empty again and is reused: its per-thread record
+    // storage keeps its capacity, so a steady stream of events allocates nothing.
     EventTrigger GetEventTrigger() {
-        entityCommandBuffer = std::make_unique<Ecs::EntityCommandBuffer>();
+        if (!entityCommandBuffer || !entityCommandBuffer->IsEmpty())
+            entityCommandBuffer = std::make_unique<Ecs::EntityCommandBuffer>();
         eventCaller = EventTrigger{entityCommandBuffer->AsParallelWriter(), eventEntityArchetype};
         return eventCaller;
     }
@@ -73,7 +74,6 @@ public:
         }
         EventTrigger::Playback(job, *entityCommandBuffer, *entityManager, eventEntityQuery,
                                callback ? callback : OnEventAction);
-        entityCommandBuffer.reset();
     }
 
 private:

@@ -1,0 +1,354 @@
+// The washing world's per-frame jobs against hand-written loops over plain float arrays holding
+// the same pieces, with one worker and with all workers; a spawn batch; parsing a long list;
+// delivering release events.
+//
+// Pieces sit on a unit sphere, all attached (the usual state while a level is played: every one
+// turns every frame). The release pass runs with the jet on the sphere; after the first frame the
+// pieces in reach are falling, so the steady state measures the scan every frame pays.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+
+#include "ecs/ChunkJob.h"
+#include "washing/PointList.h"
+#include "washing/flux/CleanDirtSystem.h"
+#include "washing/flux/DirtKernels.h"
+#include "washing/flux/DirtMoveSystem.h"
+#include "washing/flux/FluxQueries.h"
+#include "washing/flux/FluxWorld.h"
+#include "washing/flux/SetPointBufferSystem.h"
+#include "washing/flux/SpawnDirtSystem.h"
+
+using namespace GameLogic::Flux;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kSpeed = 2.0f;
+const Engine::Vec3 kHit{0, 0, 1};
+
+int AllWorkers() {
+    return tbb::info::default_concurrency();
+}
+
+std::vector<Engine::Vec3> SpherePoints(int n) {
+    std::mt19937 gen(1);
+    std::normal_distribution<float> d;
+    std::vector<Engine::Vec3> pts(static_cast<size_t>(n));
+    for (auto& p : pts) p = Engine::Vec3{d(gen), d(gen), d(gen)}.Normalized();
+    return pts;
+}
+
+// A world holding n attached pieces and the given washing system alone.
+template <class S>
+struct DirtWorld {
+    Ecs::World world;
+    S* system = nullptr;
+    MouseHitBlobAsset* hit = nullptr;
+
+    explicit DirtWorld(int n) {
+        FluxWorld::CreateSceneEntities(world);
+        Ecs::EntityManager& em = world.GetEntityManager();
+        FindConfig(em)->State = EInstantiateState::Complete;
+        Ecs::Entity h;
+        em.CreateEntityQuery({Ecs::ReadOnly<MouseHitData>()}).TryGetSingletonEntity(h);
+        hit = em.GetComponentData<MouseHitData>(h).HitAsset.ptr;
+        hit->hasHit = true;
+        hit->position = kHit;
+        auto arch =
+            em.CreateArchetype({Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(),
+                                Ecs::TypeOf<Ecs::Position>(), Ecs::TypeOf<Ecs::Rotation>()});
+        em.CreateEntities(arch, n);
+        auto pts = SpherePoints(n);
+        Ecs::Run(em, DirtWriteQuery(em), [&](const Ecs::ChunkView& c, int first) {
+            for (int i = 0; i < c.Count(); ++i)
+                c.Write<Ecs::Position>()[i].Value = pts[size_t(first + i)];
+        });
+        system = &world.AddSystem<S>();
+    }
+};
+
+// The same pieces as plain arrays, laid out as the components are: position xyz, rotation xyzw,
+// and per piece its state followed by its velocity (four 32-bit words).
+struct PlainDirt {
+    std::vector<float> pos, rot, move;
+    explicit PlainDirt(int n) : pos(size_t(n) * 3), rot(size_t(n) * 4), move(size_t(n) * 4, 0.0f) {
+        auto pts = SpherePoints(n);
+        for (int i = 0; i < n; ++i) {
+            pos[size_t(i) * 3] = pts[size_t(i)].x;
+            pos[size_t(i) * 3 + 1] = pts[size_t(i)].y;
+            pos[size_t(i) * 3 + 2] = pts[size_t(i)].z;
+            rot[size_t(i) * 4 + 3] = 1;
+        }
+    }
+};
+
+// ---------------------------------------------------------------- hand-written loops
+
+// `move` holds per piece: the state (an int32 stored in a float slot), vx, vy, vz.
+inline int32_t StateOf(const float* move, size_t i) {
+    int32_t s;
+    std::memcpy(&s, move + 4 * i, sizeof s);
+    return s;
+}
+inline void SetState(float* move, size_t i, int32_t s) {
+    std::memcpy(move + 4 * i, &s, sizeof s);
+}
+
+void PlainMove(float* __restrict pos, float* __restrict rot, float* __restrict move, size_t begin,
+               size_t end, float dt, float angle) {
+    const float ry = std::sin(angle * 0.5f), rw = std::cos(angle * 0.5f), dv = -9.8f * dt;
+    for (size_t i = begin; i < end; ++i) {
+        int32_t state = StateOf(move, i);
+        if (state == 0) {
+            float px = pos[3 * i], pz = pos[3 * i + 2];
+            float tx = 2.0f * ry * pz, tz = -2.0f * ry * px;
+            pos[3 * i] = px + rw * tx + ry * tz;
+            pos[3 * i + 2] = pz + rw * tz - ry * tx;
+            float qx = rot[4 * i], qy = rot[4 * i + 1], qz = rot[4 * i + 2], qw = rot[4 * i + 3];
+            rot[4 * i] = qx * rw - qz * ry;
+            rot[4 * i + 1] = qy * rw + qw * ry;
+            rot[4 * i + 2] = qz * rw + qx * ry;
+            rot[4 * i + 3] = qw * rw - qy * ry;
+        } else if (state == 1) {
+            float vy = move[4 * i + 2] + dv;
+            move[4 * i + 2] = vy;
+            pos[3 * i] += move[4 * i + 1] * dt;
+            pos[3 * i + 1] += vy * dt;
+            pos[3 * i + 2] += move[4 * i + 3] * dt;
+            if (pos[3 * i + 1] < -5.0f) SetState(move, i, 2);
+        }
+    }
+}
+
+// Counts releases instead of raising events; the per-piece test is the same.
+size_t PlainRelease(const float* __restrict pos, float* __restrict rot, float* __restrict move,
+                    size_t begin, size_t end, Engine::Vec3 hit, float r2) {
+    DirtRandom rng;
+    size_t released = 0;
+    for (size_t i = begin; i < end; ++i) {
+        float dx = pos[3 * i] - hit.x, dy = pos[3 * i + 1] - hit.y, dz = pos[3 * i + 2] - hit.z;
+        float d2 = dx * dx + dy * dy + dz * dz;
+        if (!(d2 < r2) || StateOf(move, i) != 0) continue;
+        float inv = 1.0f / std::sqrt(d2);
+        float speed = 1.0f + 4.0f * rng.NextFloat();
+        move[4 * i + 1] = dx * inv * speed;
+        move[4 * i + 2] = dy * inv * speed;
+        move[4 * i + 3] = dz * inv * speed;
+        Engine::Quat q = rng.NextRotation();
+        rot[4 * i] = q.x;
+        rot[4 * i + 1] = q.y;
+        rot[4 * i + 2] = q.z;
+        rot[4 * i + 3] = q.w;
+        SetState(move, i, 1);
+        ++released;
+    }
+    return released;
+}
+
+template <class Body>
+void PlainParallel(size_t n, int workers, Body body) {
+    if (workers == 1) {
+        body(size_t(0), n);
+        return;
+    }
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, n, 16384),
+                      [&](const tbb::blocked_range<size_t>& r) { body(r.begin(), r.end()); });
+}
+
+// ---------------------------------------------------------------- benchmarks
+
+// Time per piece (printed in seconds with an SI prefix, e.g. "1.2n").
+void SetCounters(benchmark::State& state, int n) {
+    state.counters["per_piece"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_MoveJob(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    DirtWorld<DirtMoveSystem> w(n);
+    w.system->Speed = kSpeed;
+    for (auto _ : state) {
+        w.world.Update(kDt);
+        w.world.CompleteAllJobs();
+    }
+    SetCounters(state, n);
+}
+
+void BM_MovePlain(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    PlainDirt d(n);
+    for (auto _ : state) {
+        PlainParallel(size_t(n), workers, [&](size_t b, size_t e) {
+            PlainMove(d.pos.data(), d.rot.data(), d.move.data(), b, e, kDt, kDt * kSpeed);
+        });
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, n);
+}
+
+void BM_ReleaseJob(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    DirtWorld<CleanDirtSystem> w(n);
+    int released = 0;
+    w.system->OnDirtClean = Extend::Event::Callback<>::FromFunctor([&] { ++released; });
+    for (auto _ : state) {
+        w.world.Update(kDt);
+    }
+    state.counters["released"] = double(released);
+    SetCounters(state, n);
+}
+
+void BM_ReleasePlain(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    PlainDirt d(n);
+    for (auto _ : state) {
+        PlainParallel(size_t(n), workers, [&](size_t b, size_t e) {
+            benchmark::DoNotOptimize(
+                PlainRelease(d.pos.data(), d.rot.data(), d.move.data(), b, e, kHit, 0.08f));
+        });
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, n);
+}
+
+// One frame of play with both jobs: motion, then the release pass that waits for it.
+void BM_MoveAndCleanFrame(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    DirtWorld<DirtMoveSystem> w(n);
+    w.system->Speed = kSpeed;
+    w.world.AddSystem<CleanDirtSystem>();
+    for (auto _ : state) {
+        w.world.Update(kDt);
+        w.world.CompleteAllJobs();
+    }
+    SetCounters(state, n);
+}
+
+void Args(benchmark::internal::Benchmark* b) {
+    for (int n : {10000, 100000, 1000000})
+        for (int workers : {1, AllWorkers()}) b->Args({n, workers});
+    b->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
+BENCHMARK(BM_MoveJob)->Apply(Args);
+BENCHMARK(BM_MovePlain)->Apply(Args);
+BENCHMARK(BM_ReleaseJob)->Apply(Args);
+BENCHMARK(BM_ReleasePlain)->Apply(Args);
+BENCHMARK(BM_MoveAndCleanFrame)
+    ->Args({1000000, AllWorkers()})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// Raising k events in a job, then playing them back and delivering them (timed: the playback
+// and the deliveries, i.e. CaptureEvents after the job has finished).
+void BM_EventDelivery(benchmark::State& state) {
+    int k = int(state.range(0));
+    Ecs::World world;
+    Ecs::EntityManager& em = world.GetEntityManager();
+    auto arch = em.CreateArchetype({Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(),
+                                    Ecs::TypeOf<Ecs::Position>(), Ecs::TypeOf<Ecs::Rotation>()});
+    em.CreateEntities(arch, k);
+    auto query = DirtWriteQuery(em);
+    using Events = FluxEvents_SameFrame<CleanDirtSystem::EventComponent>;
+    Events events(world, nullptr);
+    int delivered = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto trigger = events.GetEventTrigger();
+        auto job =
+            Ecs::ScheduleParallel(em, query, {}, [trigger](const Ecs::ChunkView& c, int first) {
+                for (int i = 0; i < c.Count(); ++i) trigger.TriggerEvent(first + i, {true});
+            });
+        job.Complete();
+        state.ResumeTiming();
+        events.CaptureEvents(
+            job, [&](const CleanDirtSystem::EventComponent& e) { delivered += e.fall; });
+    }
+    benchmark::DoNotOptimize(delivered);
+    state.counters["per_event"] = benchmark::Counter(
+        double(k), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EventDelivery)->Arg(1000)->Arg(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Raising the events inside the job (the job's share of the cost).
+void BM_EventRaise(benchmark::State& state) {
+    int k = int(state.range(0));
+    Ecs::World world;
+    Ecs::EntityManager& em = world.GetEntityManager();
+    auto arch = em.CreateArchetype({Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(),
+                                    Ecs::TypeOf<Ecs::Position>(), Ecs::TypeOf<Ecs::Rotation>()});
+    em.CreateEntities(arch, k);
+    auto query = DirtWriteQuery(em);
+    FluxEvents_SameFrame<CleanDirtSystem::EventComponent> events(world, nullptr);
+    for (auto _ : state) {
+        auto trigger = events.GetEventTrigger();
+        auto job =
+            Ecs::ScheduleParallel(em, query, {}, [trigger](const Ecs::ChunkView& c, int first) {
+                for (int i = 0; i < c.Count(); ++i) trigger.TriggerEvent(first + i, {true});
+            });
+        job.Complete();
+        state.PauseTiming();
+        events.CaptureEvents(job, nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["per_event"] = benchmark::Counter(
+        double(k), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EventRaise)->Arg(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One spawn batch of 2,000 new pieces on a world without dirt (the first frame of a level).
+void BM_Spawn2000(benchmark::State& state) {
+    std::string text = PointList::Write(std::vector<SurfacePoint>(2000, SurfacePoint{1, 2, 3}));
+    std::vector<SurfacePoint> pts;
+    PointList::Read(text, pts);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<Ecs::World>();
+        FluxWorld::CreateSceneEntities(*world);
+        Ecs::EntityManager& em = world->GetEntityManager();
+        SurfacePointConfig* config = FindConfig(em);
+        config->DirtPrefab = FluxWorld::CreateDirtTemplate(em, {});
+        config->State = EInstantiateState::SetInstantiateValue;
+        Ecs::Entity buf;
+        em.CreateEntityQuery({Ecs::ReadOnly<Tag_PointBuff>()}).TryGetSingletonEntity(buf);
+        em.AddBuffer<PointBufferElement>(buf).Reinterpret<SurfacePoint>().AddRange(pts);
+        world->AddSystem<SpawnDirtSystem>();
+        state.ResumeTiming();
+        world->Update(kDt);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Spawn2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ParsePointList100k(benchmark::State& state) {
+    auto sphere = SpherePoints(100000);
+    std::vector<SurfacePoint> pts;
+    for (auto& p : sphere) pts.push_back({p.x * 3, p.y * 3, p.z * 3});
+    std::string text = PointList::Write(pts);
+    std::vector<SurfacePoint> out;
+    for (auto _ : state) {
+        PointList::Read(text, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_ParsePointList100k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
