@@ -44,6 +44,10 @@ public:
 
     Extend::Event::Callback<int> OnLoadComplete;  // the dirt count, once a level's dirt is in place
     Extend::Event::Callback<> OnDirtClean;        // once per piece washed off
+    void SetOnLoadComplete(const Extend::Event::Callback<int>& callback) {
+        OnLoadComplete = callback;
+    }
+    void SetOnDirtClean(const Extend::Event::Callback<>& callback) { OnDirtClean = callback; }
 
     // One-time set-up over a world that holds the four systems and the scene's single entities.
     // False (logged) when the world lacks exactly one SurfacePointConfig or MouseHitData.
