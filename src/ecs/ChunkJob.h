@@ -13,7 +13,7 @@
 // `firstIndex` is the chunk's first entity's index within the query (listing order).
 //
 // Small worlds must not pay for fork and join: work is cut into tasks of at least
-// `minRowsPerTask` rows, and a job that makes only one task runs at once on the calling thread
+// `minRowsPerTask` rows, and a job below `inlineBelowRows` runs at once on the calling thread
 // when nothing is in its way. Either way the body sees each chunk exactly once.
 
 #include <algorithm>
@@ -28,9 +28,12 @@
 namespace Ecs {
 
 struct JobOptions {
-    // Rows below which splitting costs more than it gains: per row the washing jobs take about
-    // 1 ns, a fork and join over all workers some microseconds.
-    int minRowsPerTask = 32 * 1024;
+    // Rows per task once a job is split: enough that a task outweighs its scheduling cost (the
+    // washing jobs take 1-3 ns per row, a task some microseconds to hand out and join).
+    int minRowsPerTask = 8 * 1024;
+    // Jobs over fewer rows run at once on the calling thread when nothing is in their way: a
+    // fork and join over all workers costs more than it saves below this size.
+    int inlineBelowRows = 16 * 1024;
 };
 
 namespace Detail {
@@ -64,7 +67,7 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
 
     size_t rowsPerChunk = std::max<size_t>(1, chunks.front().chunk->capacity);
     size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerChunk);
-    if (rows <= options.minRowsPerTask && dep.IsCompleted()) {
+    if (rows <= options.inlineBelowRows && dep.IsCompleted()) {
         for (const auto& s : chunks) fn(ChunkView(s.chunk, qd), s.firstIndex);
         return {};
     }
