@@ -5,58 +5,79 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 #include "engine/templates/TemplateStore.h"
 #include "engine/time/GameClock.h"
 #include "washing/flux/FluxWorld.h"
 
 namespace GameLogic::Flux {
+namespace {
+
+std::optional<std::string> LoadPointList(const std::string& path) {
+    return Engine::ResourceStore::Instance().LoadText(path, Engine::ResourceKind::Text);
+}
+
+// The dirt template's look: the first mesh of the template and its material, registered with the
+// renderer once. Every dirt entity shares it, so all dirt goes out in one instanced draw.
+Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path) {
+    const Engine::GameObject* temp = Engine::TemplateStore::Instance().Load(path);
+    if (!temp) return Ecs::Entity::Null();  // the template store logged the missing file
+    auto* filter = temp->GetComponentInChildren<Engine::MeshFilter>(true);
+    auto* renderer = temp->GetComponentInChildren<Engine::MeshRenderer>(true);
+    if (!filter || !filter->mesh || !renderer) {
+        Engine::Log::Error("Dirt template " + path + " has no MeshFilter with a MeshRenderer");
+        return Ecs::Entity::Null();
+    }
+    Engine::Renderer& gpu = Engine::Renderer::Instance();
+    Ecs::RenderMesh look;
+    look.Mesh = gpu.RegisterMesh(filter->mesh);
+    look.Material = gpu.CreateMaterial(renderer->material);
+    look.Layer = renderer->gameObject()->Layer();
+    const Engine::Vec3 scale = renderer->transform()->LossyScale();
+    look.Scale = scale.x;
+    return FluxWorld::CreateDirtTemplate(world.GetEntityManager(), look);
+}
+
+}  // namespace
+
+FluxHandler::~FluxHandler() {
+    DetachFromHost();
+}
 
 void FluxHandler::Initialize() {
     Ecs::World& world = Ecs::World::DefaultWorld();
+    // The scene's single entities come with the systems, once: a second Initialize (or a second
+    // handler) must not add another configuration or hit record.
     if (FluxWorld::CreateSystems(world)) FluxWorld::CreateSceneEntities(world);
-
     FluxResources resources;
-    resources.LoadText = [](const std::string& path) {
-        return Engine::ResourceStore::Instance().LoadText(path);
-    };
-    resources.ConvertDirtTemplate = &FluxHandler::ConvertDirtTemplate;
-    FluxController::Initialize(world, std::move(resources));
+    resources.LoadText = LoadPointList;
+    resources.ConvertDirtTemplate = ConvertDirtTemplate;
+    if (!_controller.Initialize(world, std::move(resources))) return;  // logged
 
-    // The world runs after every scene component's Update, then hands the dirt to the renderer.
-    if (Engine::AppHost* host = Engine::AppHost::Current(); host && _frameHook == 0) {
-        _frameHook = host->AddFrameHook(Engine::FramePhase::AfterComponents, [this] {
-            Ecs::World& w = Ecs::World::DefaultWorld();
-            w.Update(Engine::GameClock::DeltaTime());
-            _drawDirt.Submit(w.GetEntityManager());
-        });
+    DetachFromHost();
+    if (Engine::AppHost* host = Engine::AppHost::Current()) {
+        _host = host;
+        _hook = host->AddFrameHook(Engine::FramePhase::AfterComponents,
+                                   [this] { StepWorld(Engine::GameClock::DeltaTime()); });
     }
+}
+
+void FluxHandler::StepWorld(float deltaTime) {
+    Ecs::World* world = _controller.World();
+    if (!world) return;
+    world->Update(deltaTime);
+    _renderPass.Submit(world->GetEntityManager());
 }
 
 void FluxHandler::OnDestroy() {
-    if (Engine::AppHost* host = Engine::AppHost::Current(); host && _frameHook != 0)
-        host->RemoveFrameHook(Engine::FramePhase::AfterComponents, _frameHook);
-    _frameHook = 0;
+    DetachFromHost();
     ScenoSingleton<FluxHandler>::OnDestroy();
 }
 
-Ecs::Entity FluxHandler::ConvertDirtTemplate(Ecs::World& world, const std::string& path) {
-    const Engine::GameObject* source = Engine::TemplateStore::Instance().Load(path);
-    if (!source) return Ecs::Entity::Null();  // the store has logged why
-    const auto* filter = source->GetComponentInChildren<Engine::MeshFilter>(true);
-    const auto* renderer = source->GetComponentInChildren<Engine::MeshRenderer>(true);
-    if (!filter || !filter->mesh) {
-        Engine::Log::Error("FluxHandler: the dirt template " + path + " has no mesh", "Flux");
-        return Ecs::Entity::Null();
-    }
-    Engine::Renderer& gfx = Engine::Renderer::Instance();
-    Ecs::RenderMesh look;
-    look.Mesh = gfx.RegisterMesh(filter->mesh);
-    look.Material = gfx.CreateMaterial(renderer ? renderer->material : Engine::Material{});
-    look.Layer = filter->gameObject()->Layer();
-    look.Scale = filter->gameObject()->transform()->LossyScale().x;
-    return FluxWorld::CreateDirtTemplate(world.GetEntityManager(), look);
+void FluxHandler::DetachFromHost() {
+    if (_host && _hook && Engine::AppHost::Current() == _host)
+        _host->RemoveFrameHook(Engine::FramePhase::AfterComponents, _hook);
+    _host = nullptr;
+    _hook = 0;
 }
 
 }  // namespace GameLogic::Flux

@@ -1,35 +1,65 @@
 #pragma once
-// The washing-world controller as the scene component the game finds and creates under "Main"
-// (GameLogic.Flux.FluxHandler). The behaviour lives in FluxController; this adds what a running
-// game provides: the app's default entity world, point lists from the resource store
-// ("LvConfig/{0}"), the dirt template converted from the scene template "Prefabs/Dirt/Cube", and
-// the per-frame update of the world after all scene components (with the dirt drawn from its
-// position and rotation in one instanced draw per mesh).
+// The washing-world controller as a scene component: the one bridge between the level controls
+// and the dirt entities. It wraps FluxController over the app's default entity world, gives it
+// the resource store (point lists) and the dirt template converted from "Prefabs/Dirt/Cube", and
+// runs the world's systems once per frame after every scene component, then hands the dirt to the
+// renderer in one instanced draw per mesh.
+
+#include <memory>
+#include <string>
 
 #include "ecs/Transforms.h"
 #include "engine/platform/FrameHooks.h"
 #include "framework/singleton/ScenoSingleton.h"
 #include "washing/flux/FluxController.h"
 
+namespace Engine {
+class AppHost;
+}
+
 namespace GameLogic::Flux {
 
-class FluxHandler : public ScenoSingleton<FluxHandler>, public FluxController {
+class FluxHandler : public ScenoSingleton<FluxHandler> {
 public:
-    // Builds the default world's washing systems and scene entities when they are missing,
-    // then sets up the controller. Called once by the level manager.
+    FluxHandler() = default;
+    // A copy is a new controller: it shares neither the world hook nor the callbacks.
+    FluxHandler(const FluxHandler&) : ScenoSingleton<FluxHandler>() {}
+    ~FluxHandler() override;
+
     void Initialize() override;
 
-    // The scene template "Prefabs/Dirt/Cube" as an entity template of `world`: its mesh,
-    // material, layer and scale become the pieces' look. Null (logged) when it cannot be loaded
-    // or has no mesh.
-    static Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path);
+    const std::optional<std::string>& CurDirtName() const { return _controller.CurDirtName(); }
+    const std::optional<std::string>& CurConfigName() const { return _controller.CurConfigName(); }
+    EFluxState FluxState() const { return _controller.FluxState(); }
+
+    void SetOnLoadComplete(const Extend::Event::Callback<int>& callback) {
+        _controller.OnLoadComplete = callback;
+    }
+    void SetOnDirtClean(const Extend::Event::Callback<>& callback) {
+        _controller.OnDirtClean = callback;
+    }
+    void SetDirtObj(const std::string& name) { _controller.SetDirtObj(name); }
+    void SetConfig(const std::string& name) { _controller.SetConfig(name); }
+    void SetState(EFluxState state) { _controller.SetState(state); }
+    void SetHitData(bool isHit, Engine::Vec3 position) { _controller.SetHitData(isHit, position); }
+    void SetRotateSpeed(float speed) { _controller.SetRotateSpeed(speed); }
+    void CleanAllDirt() { _controller.CleanAllDirt(); }
+
+    FluxController& Controller() { return _controller; }
+    // Runs the world's systems for this frame and submits the dirt for drawing (the app host's
+    // after-components hook calls it; tools without a host may call it themselves).
+    void StepWorld(float deltaTime);
 
 protected:
     void OnDestroy() override;
 
 private:
-    Engine::CallbackList::Id _frameHook = 0;
-    Ecs::RenderMeshPass _drawDirt;
+    void DetachFromHost();
+
+    FluxController _controller;
+    Ecs::RenderMeshPass _renderPass;
+    Engine::AppHost* _host = nullptr;
+    Engine::CallbackList::Id _hook = 0;
 };
 
 }  // namespace GameLogic::Flux
