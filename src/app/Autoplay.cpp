@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "engine/log/Log.h"
@@ -17,7 +19,18 @@ constexpr const char* kTag = "Autoplay";
 // A person's pace: a short look before pressing, a few frames between a press and a release.
 constexpr uint64_t kMenuPauseFrames = 40;
 constexpr uint64_t kTapHoldFrames = 3;
-constexpr int kSweepFrames = 150;
+constexpr int kSweepFrames = 240;    // one drag
+constexpr uint64_t kLiftFrames = 4;  // finger off the screen between two drags
+constexpr float kScreenShare =
+    0.7f;  // the gun's Screenfactor: share of the screen a full drag spans
+constexpr float kTwoPi = 6.2831853f;
+// The gun's side (share of its sideways reach) in turn, each held for a stretch: out to both
+// sides, near and far, so the model turns both ways at several speeds.
+constexpr float kSides[] = {0.9f, 0.45f, -0.75f, 1.0f, -0.35f, -1.0f, 0.6f, -0.55f};
+constexpr uint64_t kSideHoldFrames = 330;
+constexpr float kSideEaseFrames = 60;
+constexpr float kWobbleFrames = 70;
+constexpr float kTiltFrames = 84;  // one tilt up and down
 
 const char* CanvasOf(const char* screen) {
     const std::string s = screen;
@@ -46,26 +59,50 @@ void Autoplay::Tap(uint64_t frame, Engine::Vec2 at) {
     _busyUntil = frame + 2 + kTapHoldFrames;
 }
 
+Engine::Vec2 Autoplay::SweepPose(uint64_t t, float w, float h) const {
+    // The gun's reach is a band of drag offsets: sideways +-0.5 x 0.7 of the width, tilt from
+    // -30/39 to +9/39 of 0.7 of the height (the start scene's tilt range). Staying just inside it
+    // keeps the clamp out of the way, so the pose is exactly what the finger did.
+    const float halfX = 0.5f * kScreenShare * w * 0.97f;
+    const float lowY = -kScreenShare * h * 30.0f / 39.0f * 0.97f;
+    const float highY = kScreenShare * h * 9.0f / 39.0f * 0.97f;
+    const float ft = static_cast<float>(t);
+    // Side: held at one level for a stretch (the farther out, the faster the model turns), then
+    // eased over to the next one, with a small wobble so the jet also crosses the model.
+    const uint64_t stretch = t / kSideHoldFrames;
+    const float into = static_cast<float>(t % kSideHoldFrames);
+    const float from = kSides[stretch % std::size(kSides)];
+    const float to = kSides[(stretch + 1) % std::size(kSides)];
+    const float ease =
+        std::clamp((into - (kSideHoldFrames - kSideEaseFrames)) / kSideEaseFrames, 0.0f, 1.0f);
+    const float side = from + (to - from) * ease * ease * (3 - 2 * ease) +
+                       0.15f * std::sin(ft * kTwoPi / kWobbleFrames);
+    // Tilt: a triangle wave over the whole range, bottom to top and back.
+    const float phase = std::fmod(ft / kTiltFrames, 1.0f);
+    const float tilt = phase < 0.5f ? phase * 2 : 2 - phase * 2;
+    return {std::clamp(side, -1.0f, 1.0f) * halfX, lowY + (highY - lowY) * tilt};
+}
+
 void Autoplay::Sweep(uint64_t frame) {
-    // A zig-zag over the lower middle of the screen: the drag offset, not the position, steers
-    // the gun, so the path swings wide to the sides and up and down to reach the whole model.
+    // The finger goes down where the current pose puts it (the middle of the screen plus the
+    // offset), so it stays on the screen and off the bars at the top and the bottom; the gun
+    // follows the finger's movement from there, starting from the pose it keeps.
     const float w = static_cast<float>(Engine::Renderer::Instance().WindowWidth());
     const float h = static_cast<float>(Engine::Renderer::Instance().WindowHeight());
-    _rng = _rng * 1664525u + 1013904223u;
-    const float phase = static_cast<float>(_rng >> 8) / static_cast<float>(1u << 24) * 6.2831853f;
-    const Engine::Vec2 start{w * 0.5f, h * 0.35f};
+    const Engine::Vec2 centre{w * 0.5f, h * 0.64f};
+    const Engine::Vec2 down = centre + _pose;
     Engine::Input& input = Engine::Input::Instance();
-    input.QueueScripted({frame + 1, Engine::PointerPhase::Down, start});
+    input.QueueScripted({frame + 1, Engine::PointerPhase::Down, down});
+    Engine::Vec2 at = down;
     for (int i = 1; i <= kSweepFrames; ++i) {
-        const float t = static_cast<float>(i) / kSweepFrames;
-        const float x = std::sin(t * 6.2831853f * 2.0f + phase) * w * 0.32f;
-        const float y = -std::fabs(std::sin(t * 6.2831853f * 1.5f)) * h * 0.28f + h * 0.02f;
-        input.QueueScripted({frame + 1 + static_cast<uint64_t>(i),
-                             Engine::PointerPhase::Move,
-                             {start.x + x, start.y + y}});
+        const Engine::Vec2 pose = SweepPose(_playFrames + static_cast<uint64_t>(i), w, h);
+        at = down + (pose - _pose);
+        input.QueueScripted({frame + 1 + static_cast<uint64_t>(i), Engine::PointerPhase::Move, at});
     }
-    input.QueueScripted({frame + 2 + kSweepFrames, Engine::PointerPhase::Up, start});
-    _busyUntil = frame + 3 + kSweepFrames;
+    _pose = at - down + _pose;
+    _playFrames += kSweepFrames + kLiftFrames;
+    input.QueueScripted({frame + 2 + kSweepFrames, Engine::PointerPhase::Up, at});
+    _busyUntil = frame + 2 + kSweepFrames + kLiftFrames;
     ++_drags;
 }
 
@@ -93,7 +130,13 @@ void Autoplay::Tick(uint64_t frame) {
         return;
     }
     _menuSince = 0;
-    if (levels.LevelState() == ELevelState::Play) Sweep(frame);
+    if (levels.LevelState() == ELevelState::Play) {
+        Sweep(frame);
+    } else {
+        // Completion and leaving put the gun back to its rest pose before the next level.
+        _pose = {};
+        _playFrames = 0;
+    }
 }
 
 namespace TouchScript {

@@ -6,7 +6,10 @@
 // level's state.
 //
 //   menu, level loaded      wait a moment, tap "StartGame"
-//   playing                 sweeping drags over the model (left-right and up-down)
+//   playing                 long sweeping drags: the gun held out to one side so the model keeps
+//                           turning, tilted up and down over its whole range; the side and the
+//                           turning speed change every few seconds, and the finger is lifted
+//                           now and then
 //   result, "Next" visible  tap "Next" (every third result: "Back", then start from the menu)
 //
 // Recorded input (TouchScript) is a text of lines "FRAME down|move|up X Y" (pixels, bottom-left
@@ -39,13 +42,18 @@ private:
     std::optional<Engine::Vec2> WidgetCenter(const char* screen, const char* path) const;
     void Tap(uint64_t frame, Engine::Vec2 at);
     void Sweep(uint64_t frame);
+    // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
+    Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
 
     uint64_t _busyUntil = 0;  // frame after the last queued event
     uint64_t _menuSince = 0;
     int _starts = 0;
     int _results = 0;
     int _drags = 0;
-    uint32_t _rng = 0x9E3779B9u;
+    // The gun's drag offset as the sweeps left it: each drag continues from it (the gun keeps the
+    // pose between touches), and it is back at zero whenever a level starts.
+    Engine::Vec2 _pose{};
+    uint64_t _playFrames = 0;  // frames of sweeping in the current level
 };
 
 namespace TouchScript {

@@ -37,6 +37,8 @@
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
 #include "java/desktop/DesktopSdk.h"
+#include "levels/LevelControlBase.h"
+#include "levels/LevelManager.h"
 #include "ui/screens/RegisterScreens.h"
 #include "ui/widgets/WidgetTemplates.h"
 
@@ -130,6 +132,47 @@ private:
     std::vector<double> _frameMs, _updateMs;
 };
 
+// Resident memory of this process in kB (VmRSS), 0 when it cannot be read.
+long ResidentKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
+// One line per level played: when it started, its id, the memory at that moment, and how many
+// frames it took to complete.
+class LevelStats {
+public:
+    void Tick() {
+        const uint64_t frame = Engine::GameClock::FrameCount();
+        const ELevelState state = LevelManager::Instance().LevelState();
+        if (state == _last) return;
+        const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
+        const uint32_t id = control ? control->CurLvID() : 0;
+        if (state == ELevelState::Play) {
+            _startFrame = frame;
+            std::printf("level %d: id %u, mode %d, started at frame %llu, RSS %ld kB\n", ++_levels,
+                        id, static_cast<int>(LevelManager::Instance().LevelMode()),
+                        static_cast<unsigned long long>(frame), ResidentKb());
+        } else if (state == ELevelState::Complete) {
+            std::printf("level %d: complete after %llu frames\n", _levels,
+                        static_cast<unsigned long long>(frame - _startFrame));
+        }
+        std::fflush(stdout);
+        _last = state;
+    }
+
+private:
+    ELevelState _last = ELevelState::None;
+    uint64_t _startFrame = 0;
+    int _levels = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,7 +239,9 @@ int main(int argc, char** argv) {
     });
 
     FrameStats stats;
+    LevelStats levelStats;
     if (args.stats) {
+        host.AddFrameHook(Engine::FramePhase::FrameStart, [&levelStats] { levelStats.Tick(); });
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&stats] { stats.FrameStart(); });
         host.AddFrameHook(Engine::FramePhase::AfterComponents, [&stats] { stats.UpdateDone(); });
     }

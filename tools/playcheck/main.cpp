@@ -1,0 +1,106 @@
+// playcheck: for every level given, the share of its surface points that some jet ray of the
+// water gun meets within a reach, over the gun's whole drag range and every turn of the model.
+//
+//   playcheck --scene assets/Resources/Scenes/Start.prefab --reach 0.2828
+//             --level Car.glb=Car.txt [--level ...] [--tilt MIN MAX] [--side S]
+//             [--missed-out DIR]
+//
+// --tilt and --side narrow the ranges to what a scripted player uses (side: the share of the
+// sideways range it reaches). --missed-out writes each level's unreached points as a point list
+// (DIR/<list name>), to look at with point-tool --show.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/GlbLoader.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "point-tool/AuthoringScene.h"
+#include "point-tool/GunReach.h"
+#include "washing/PointList.h"
+
+namespace {
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Water gun reach over the level point lists"};
+    std::string scenePath;
+    std::vector<std::string> levels;
+    float reach = 0.28284f;
+    std::vector<float> tilt;
+    float side = 1;
+    std::string missedOut;
+    app.add_option("--scene", scenePath, "start scene template with the gun rig")->required();
+    app.add_option("--level", levels, "MODEL.glb=LIST.txt")->required();
+    app.add_option("--reach", reach, "largest distance from a jet hit to a washed point");
+    app.add_option("--tilt", tilt, "tilt range used, degrees")->expected(2);
+    app.add_option("--side", side, "share of the sideways range used (0..1)");
+    app.add_option("--missed-out", missedOut, "folder for the unreached points of each level");
+    CLI11_PARSE(app, argc, argv);
+
+    PointTool::GunRig rig;
+    if (!PointTool::ReadGunRig(scenePath, rig)) return 1;
+    if (tilt.size() == 2) rig.tilt = {tilt[0], tilt[1]};
+    const float sideScale = std::clamp(side, 0.0f, 1.0f);
+    rig.posX = {rig.posX.min * sideScale, rig.posX.max * sideScale};
+    rig.yaw = {rig.yaw.min * sideScale, rig.yaw.max * sideScale};
+    rig.roll = {rig.roll.min * sideScale, rig.roll.max * sideScale};
+
+    int worst = 100;
+    for (const std::string& level : levels) {
+        const auto eq = level.find('=');
+        if (eq == std::string::npos) {
+            Engine::Log::Error("playcheck: --level wants MODEL.glb=LIST.txt, not " + level);
+            return 2;
+        }
+        const std::filesystem::path glb = level.substr(0, eq), list = level.substr(eq + 1);
+        auto bytes = ReadFile(glb);
+        auto text = ReadFile(list);
+        if (!bytes || !text) {
+            Engine::Log::Error("playcheck: cannot read " + (bytes ? list : glb).string());
+            return 1;
+        }
+        std::string error;
+        auto mesh = Engine::LoadGlb(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(),
+                                    glb.string(), &error);
+        std::vector<GameLogic::Flux::SurfacePoint> read;
+        if (!mesh || !GameLogic::Flux::PointList::Read(*text, read)) {
+            Engine::Log::Error("playcheck: " + level + ": " + error);
+            return 1;
+        }
+        std::vector<Engine::Vec3> points;
+        for (const auto& p : read) points.push_back({p.x, p.y, p.z});
+
+        Engine::Scene scene("Playcheck");
+        Engine::Scene::SetActive(&scene);
+        PointTool::AuthoringScene authoring = PointTool::BuildAuthoringScene(
+            scene, std::make_shared<const Engine::MeshData>(std::move(*mesh)), {});
+        const std::vector<bool> reached = PointTool::ReachablePoints(rig, points, reach);
+        Engine::Scene::SetActive(nullptr);
+
+        std::vector<GameLogic::Flux::SurfacePoint> missed;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (!reached[i]) missed.push_back(read[i]);
+        const size_t hit = points.size() - missed.size();
+        const double share = points.empty() ? 100.0 : 100.0 * hit / points.size();
+        std::printf("%-40s %6zu points, %6zu reached (%.2f %%)%s\n", list.filename().c_str(),
+                    points.size(), hit, share, share < 99.0 ? "  BELOW 99 %" : "");
+        worst = std::min(worst, static_cast<int>(share));
+        if (!missedOut.empty()) {
+            std::filesystem::create_directories(missedOut);
+            std::ofstream out(std::filesystem::path(missedOut) / list.filename());
+            out << GameLogic::Flux::PointList::Write(missed);
+        }
+    }
+    return worst < 99 ? 3 : 0;
+}

@@ -1,0 +1,182 @@
+#include "point-tool/GunReach.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+
+#include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+
+namespace PointTool {
+
+using Engine::Quat;
+using Engine::Vec3;
+using nlohmann::json;
+
+namespace {
+
+constexpr float kRayLength = 100.0f;  // as far as the gun casts
+
+const json* FindChild(const json& node, const std::string& name) {
+    auto it = node.find("children");
+    if (it == node.end() || !it->is_array()) return nullptr;
+    for (const json& child : *it)
+        if (child.value("name", "") == name) return &child;
+    return nullptr;
+}
+
+// The node at a "/"-separated path below `node`, adding up the local positions on the way.
+const json* FindPath(const json& node, const std::string& path, Vec3& offset) {
+    const json* at = &node;
+    std::stringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');) {
+        if (part.empty()) continue;
+        at = FindChild(*at, part);
+        if (!at) return nullptr;
+        if (auto t = at->find("transform"); t != at->end()) {
+            if (auto p = t->find("position"); p != t->end() && p->is_array() && p->size() == 3)
+                offset += Vec3{(*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>()};
+        }
+    }
+    return at;
+}
+
+bool ReadRange(const json& props, const char* key, AngleRange& out) {
+    auto it = props.find(key);
+    if (it == props.end() || !it->is_array() || it->size() != 2) return false;
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+bool ReadGunRig(const std::filesystem::path& scenePrefab, GunRig& rig) {
+    const std::string where = "point-tool: gun rig in " + scenePrefab.string();
+    std::ifstream in(scenePrefab);
+    if (!in) {
+        Engine::Log::Error(where + ": cannot read the file");
+        return false;
+    }
+    try {
+        const json scene = json::parse(in);
+        Vec3 base{};
+        const json* gunObj = FindPath(scene, "WaterGun", base);
+        if (!gunObj) {
+            Engine::Log::Error(where + ": no object \"WaterGun\"");
+            return false;
+        }
+        const json* props = nullptr;
+        if (auto comps = gunObj->find("components"); comps != gunObj->end() && comps->is_array())
+            for (const json& c : *comps)
+                if (c.value("type", "") == "WaterGun" && c.contains("properties"))
+                    props = &c["properties"];
+        if (!props) {
+            Engine::Log::Error(where + ": no WaterGun component");
+            return false;
+        }
+        GunRig read;
+        Vec3 actor = base;
+        Vec3 holder{}, nozzle{};
+        const std::string actorPath = props->value("ActorTrans", "");
+        const std::string gunPath = props->value("GunTrans", "");
+        const std::string waterPath = props->value("WaterParent", "");
+        if (!FindPath(*gunObj, actorPath, actor) || !FindPath(*gunObj, gunPath, holder) ||
+            !FindPath(*gunObj, waterPath, nozzle) || !waterPath.starts_with(gunPath) ||
+            !gunPath.starts_with(actorPath)) {
+            Engine::Log::Error(where + ": ActorTrans, GunTrans or WaterParent not found");
+            return false;
+        }
+        read.rest = actor;
+        read.nozzle = nozzle - holder;  // the jet's start relative to the gun holder
+        if (!ReadRange(*props, "ActorRotRange", read.tilt) ||
+            !ReadRange(*props, "GunPosRangeX", read.posX) ||
+            !ReadRange(*props, "GunRotRangeY", read.yaw) ||
+            !ReadRange(*props, "GunRotRangeZ", read.roll)) {
+            Engine::Log::Error(where + ": a range is missing");
+            return false;
+        }
+        rig = read;
+        return true;
+    } catch (const json::exception& e) {
+        Engine::Log::Error(where + ": " + e.what());
+        return false;
+    }
+}
+
+Engine::Ray GunRay(const GunRig& rig, float side, float tiltDeg) {
+    const Vec3 rigPos{rig.rest.x + side * rig.posX.Width() / 2, rig.rest.y, rig.rest.z};
+    const Quat rigRot = Quat::FromEuler(tiltDeg, 0, 0);
+    const Quat gunRot =
+        Quat::FromEuler(0, side * rig.yaw.Width() / 2, -side * rig.roll.Width() / 2);
+    const Quat rot = rigRot * gunRot;
+    return {rigPos + rot * rig.nozzle, rot * Vec3::Forward()};
+}
+
+std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Vec3> points, float reach,
+                                  const ReachSampling& sampling) {
+    std::vector<bool> reached(points.size(), false);
+    if (points.empty() || reach <= 0) return reached;
+
+    // Points bucketed in cubes of edge `reach`: a hit only looks at its 27 neighbouring cubes.
+    auto cellOf = [reach](Vec3 p) {
+        return std::array<int32_t, 3>{static_cast<int32_t>(std::floor(p.x / reach)),
+                                      static_cast<int32_t>(std::floor(p.y / reach)),
+                                      static_cast<int32_t>(std::floor(p.z / reach))};
+    };
+    auto key = [](int32_t x, int32_t y, int32_t z) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(x) & 0x1FFFFF) << 42) |
+               (static_cast<uint64_t>(static_cast<uint32_t>(y) & 0x1FFFFF) << 21) |
+               static_cast<uint64_t>(static_cast<uint32_t>(z) & 0x1FFFFF);
+    };
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
+    for (uint32_t i = 0; i < points.size(); ++i) {
+        const auto c = cellOf(points[i]);
+        cells[key(c[0], c[1], c[2])].push_back(i);
+    }
+
+    const uint32_t mask = Engine::Layers::GetMask({"LevelObj"});
+    const float reach2 = reach * reach;
+    const int sides = std::max(sampling.sideSteps, 1);
+    const int tilts = std::max(sampling.tiltSteps, 1);
+    const int turns = std::max(sampling.turnSteps, 1);
+    for (int s = 0; s < sides; ++s) {
+        const float side = sides == 1 ? 0 : -1 + 2.0f * static_cast<float>(s) / (sides - 1);
+        for (int t = 0; t < tilts; ++t) {
+            const float tilt =
+                tilts == 1 ? rig.tilt.min
+                           : rig.tilt.min + rig.tilt.Width() * static_cast<float>(t) / (tilts - 1);
+            const Engine::Ray ray = GunRay(rig, side, tilt);
+            for (int k = 0; k < turns; ++k) {
+                // The model turned by a about Y is the ray turned by -a about the model.
+                const Quat undo =
+                    Quat::AngleAxis(-360.0f * static_cast<float>(k) / turns, Vec3::Up());
+                Engine::RaycastHit hit;
+                if (!Engine::Physics::Raycast(undo * ray.origin, undo * ray.direction, kRayLength,
+                                              mask, hit))
+                    continue;
+                const auto c = cellOf(hit.point);
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dz = -1; dz <= 1; ++dz) {
+                            auto it = cells.find(key(c[0] + dx, c[1] + dy, c[2] + dz));
+                            if (it == cells.end()) continue;
+                            for (uint32_t i : it->second) {
+                                const Vec3 d = points[i] - hit.point;
+                                if (d.x * d.x + d.y * d.y + d.z * d.z < reach2) reached[i] = true;
+                            }
+                        }
+            }
+        }
+    }
+    return reached;
+}
+
+}  // namespace PointTool
