@@ -41,6 +41,19 @@ const char* CanvasOf(const char* screen) {
 
 }  // namespace
 
+Autoplay::Autoplay(AutoplayOptions options) : _options(options) {
+    using Settings = AutoplayOptions::Settings;
+    if (options.settings == Settings::None) return;
+    _menuTaps.push_back({"SettingUI", "Gear"});
+    if (options.settings == Settings::Toggle) {
+        _menuTaps.push_back({"SettingUI", "OptionRoot/Music"});
+        _menuTaps.push_back({"SettingUI", "OptionRoot/Vibrate"});
+        _menuTaps.push_back({"SettingUI", "OptionRoot/Panel/Close"});
+    } else {
+        _stopAfterMenuTaps = true;
+    }
+}
+
 std::optional<Engine::Vec2> Autoplay::WidgetCenter(const char* screen, const char* path) const {
     Engine::Scene* scene = Engine::Scene::Active();
     if (!scene || !UIManager::Instance().IsTheUIShowing(screen)) return std::nullopt;
@@ -107,12 +120,13 @@ void Autoplay::Sweep(uint64_t frame) {
 }
 
 void Autoplay::Tick(uint64_t frame) {
-    if (frame < _busyUntil || Engine::Input::Instance().IsTouching()) return;
+    if (_stopped || frame < _busyUntil || Engine::Input::Instance().IsTouching()) return;
     LevelManager& levels = LevelManager::Instance();
     UIManager& ui = UIManager::Instance();
 
     if (ui.IsTheUIShowing("GameOverUI")) {
-        const bool back = (_results % 3) == 2;
+        const bool back =
+            _options.backEvery > 0 && (_results % _options.backEvery) == _options.backEvery - 1;
         if (auto at = WidgetCenter("GameOverUI", back ? "Back" : "Next")) {
             Tap(frame, *at);
             ++_results;
@@ -122,6 +136,18 @@ void Autoplay::Tick(uint64_t frame) {
     if (ui.IsTheUIShowing("MenuUI") && levels.LevelState() == ELevelState::LoadComplete) {
         if (_menuSince == 0) _menuSince = frame;
         if (frame - _menuSince < kMenuPauseFrames) return;
+        if (!_menuTaps.empty()) {
+            const auto [screen, path] = _menuTaps.front();
+            _menuTaps.erase(_menuTaps.begin());
+            if (auto at = WidgetCenter(screen, path)) {
+                Tap(frame, *at);
+                _busyUntil += kMenuPauseFrames / 2;  // a look at what the tap did
+            } else {
+                Engine::Log::Error(std::string("No ") + screen + "/" + path + " to tap", kTag);
+            }
+            if (_menuTaps.empty() && _stopAfterMenuTaps) _stopped = true;
+            return;
+        }
         if (auto at = WidgetCenter("MenuUI", "StartGame")) {
             Tap(frame, *at);
             ++_starts;

@@ -10,7 +10,11 @@
 //                           turning, tilted up and down over its whole range; the side and the
 //                           turning speed change every few seconds, and the finger is lifted
 //                           now and then
-//   result, "Next" visible  tap "Next" (every third result: "Back", then start from the menu)
+//   result, "Next" visible  tap "Next" (every third result, or as set: "Back", then start from
+//                           the menu)
+//   settings (optional)     on the first visit of the menu, before starting: open the settings
+//                           overlay and flip the music and vibration switches, then close it
+//                           ("toggle"), or open it and stop playing, to look at it ("open")
 //
 // Recorded input (TouchScript) is a text of lines "FRAME down|move|up X Y" (pixels, bottom-left
 // origin), replayed at those frame numbers; the recorder writes the same format.
@@ -20,6 +24,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -27,8 +32,16 @@
 
 namespace App {
 
+struct AutoplayOptions {
+    int backEvery = 3;  // every n-th result presses "Back" instead of "Next"; 0: never
+    enum class Settings { None, Toggle, Open } settings = Settings::None;
+};
+
 class Autoplay {
 public:
+    Autoplay() = default;
+    explicit Autoplay(AutoplayOptions options);
+
     // Called once per frame after input was read (a frame-start hook): looks at the game and
     // queues the next gesture when none is under way.
     void Tick(uint64_t frame);
@@ -45,6 +58,12 @@ private:
     // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
     Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
 
+    // Taps on the menu before the first start ("screen", "widget path"); stops after them when
+    // the settings are to stay open.
+    std::vector<std::pair<const char*, const char*>> _menuTaps;
+    bool _stopAfterMenuTaps = false;
+    bool _stopped = false;
+    AutoplayOptions _options;
     uint64_t _busyUntil = 0;  // frame after the last queued event
     uint64_t _menuSince = 0;
     int _starts = 0;

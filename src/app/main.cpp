@@ -2,12 +2,18 @@
 // loads the start scene and runs the frame loop; the scene's "Main" brings the game up.
 //
 //   washgame [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S] [--data-dir DIR]
-//            [--autoplay] [--script FILE] [--record FILE] [--stats]
+//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open]] [--script FILE]
+//            [--record FILE] [--stats]
 //            [--sdk-config FILE] [--sdk-trace FILE]
 //
 //   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
+//   --autoplay-back N        every N-th result it presses "Back" (default 3; 0: always "Next")
+//   --autoplay-settings M    before the first start: "toggle" flips the music and vibration
+//                            switches in the settings overlay, "open" opens it and stops there
 //   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
-//   --stats      prints the median frame time and the CPU time per frame outside drawing
+//   --stats      prints each level's start (id, resident memory) and frames to completion, the
+//                saved progress at start and at exit, the median frame time and the CPU time
+//                per frame outside drawing
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +27,9 @@
 #include "Config/CommonFunction.h"
 #include "app/AppTemplates.h"
 #include "app/Autoplay.h"
+#include "audio/SoundManager.h"
+#include "audio/VibratorTool.h"
+#include "economy/PlayerData.h"
 #include "engine/animation/ExtrasReaders.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -38,6 +47,7 @@
 #include "java/desktop/AdOverlayHost.h"
 #include "java/desktop/DesktopSdk.h"
 #include "levels/LevelControlBase.h"
+#include "levels/LevelControl_Nor.h"
 #include "levels/LevelManager.h"
 #include "ui/screens/RegisterScreens.h"
 #include "ui/widgets/WidgetTemplates.h"
@@ -48,6 +58,7 @@ constexpr const char* kStartScene = "Scenes/Start";
 
 struct GameArgs {
     bool autoplay = false;
+    App::AutoplayOptions autoplayOptions;
     bool stats = false;
     std::string script;
     std::string record;
@@ -64,6 +75,22 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
         std::string ignored;
         if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--autoplay-back") {
+            std::string n;
+            if (!value(n) || n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            out.autoplayOptions.backEvery = std::stoi(n);
+        } else if (a == "--autoplay-settings") {
+            std::string mode;
+            if (!value(mode)) return false;
+            if (mode == "toggle") {
+                out.autoplayOptions.settings = App::AutoplayOptions::Settings::Toggle;
+            } else if (mode == "open") {
+                out.autoplayOptions.settings = App::AutoplayOptions::Settings::Open;
+            } else {
+                Engine::Log::Error("washgame: --autoplay-settings is toggle or open, not " + mode);
+                return false;
+            }
         } else if (a == "--stats") {
             out.stats = true;
         } else if (a == "--script") {
@@ -144,6 +171,23 @@ long ResidentKb() {
     return kb;
 }
 
+// The saved progress as the game holds it: coins, the normal track's current level and passes, the
+// three switches.
+void PrintProgress(const char* when) {
+    const LevelControl_Nor* nor = LevelManager::Instance().LvControl_Nor();
+    const SoundManager* sound = SoundManager::Instance();
+    const VibratorTool* vibrator = VibratorTool::Instance();
+    auto onOff = [](bool on) { return on ? "on" : "off"; };
+    std::printf(
+        "progress %s: coins %d, normal level %u (passed %d, highest %u), music %s, sound %s, "
+        "vibration %s\n",
+        when, PlayerData::Instance().CoinNum(), nor ? nor->CurLvID() : 0,
+        nor ? nor->PassLvCount() : 0, nor ? nor->PassLvID() : 0,
+        sound ? onOff(sound->MusicOn()) : "?", sound ? onOff(sound->SoundOn()) : "?",
+        vibrator ? onOff(vibrator->GetVibatorState()) : "?");
+    std::fflush(stdout);
+}
+
 // One line per level played: when it started, its id, the memory at that moment, and how many
 // frames it took to complete.
 class LevelStats {
@@ -154,6 +198,10 @@ public:
         if (state == _last) return;
         const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
         const uint32_t id = control ? control->CurLvID() : 0;
+        if (state == ELevelState::LoadComplete && !_shownProgress) {
+            _shownProgress = true;
+            PrintProgress("at start");
+        }
         if (state == ELevelState::Play) {
             _startFrame = frame;
             std::printf("level %d: id %u, mode %d, started at frame %llu, RSS %ld kB\n", ++_levels,
@@ -171,6 +219,7 @@ private:
     ELevelState _last = ELevelState::None;
     uint64_t _startFrame = 0;
     int _levels = 0;
+    bool _shownProgress = false;
 };
 
 }  // namespace
@@ -221,7 +270,7 @@ int main(int argc, char** argv) {
         uiHost.SetUICamera(cam->GetComponent<Engine::Camera>());
 
     std::unique_ptr<App::Autoplay> autoplay;
-    if (args.autoplay) autoplay = std::make_unique<App::Autoplay>();
+    if (args.autoplay) autoplay = std::make_unique<App::Autoplay>(args.autoplayOptions);
     if (!args.script.empty()) {
         std::vector<Engine::ScriptedPointerEvent> events;
         if (!App::TouchScript::Load(args.script, events)) return 2;
@@ -247,7 +296,10 @@ int main(int argc, char** argv) {
     }
 
     const int code = host.Run(scene);
-    if (args.stats) stats.Print();
+    if (args.stats) {
+        PrintProgress("at exit");
+        stats.Print();
+    }
     if (autoplay)
         std::printf("autoplay: %d starts, %d drags, %d results\n", autoplay->Starts(),
                     autoplay->Drags(), autoplay->Results());
