@@ -13,7 +13,7 @@
 namespace PointTool {
 
 BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& turns,
-                        float areaMargin) {
+                        float areaMargin, const ReachFilter* reachFilter) {
     BatchResult result;
     std::vector<std::string> plan;
     for (const std::string& turn : turns) {
@@ -27,7 +27,23 @@ BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& t
         FitAreaToModel(scene, areaMargin);
         tool.RaycastRectArea();
     }
-    result.ok = tool.Save();
+    if (!reachFilter) {
+        result.ok = tool.Save();
+        result.points = tool.posList.size();
+        return result;
+    }
+    // Back at rest, the model's frame is the world's, which is where the gun's rays are cast.
+    scene.root->transform()->SetLocalRotation(Engine::Quat::Identity());
+    std::vector<Engine::Vec3> cast;
+    for (Engine::Transform* child : scene.root->transform()->Children())
+        if (child->gameObject()->CompareTag(DrawPoint::kMarkerTag))
+            cast.push_back(child->LocalPosition());
+    const std::vector<bool> reached = ReachablePoints(reachFilter->rig, cast, reachFilter->reach);
+    tool.posList.clear();
+    for (size_t i = 0; i < cast.size(); ++i)
+        if (reached[i]) tool.posList.push_back(cast[i]);
+    result.dropped = cast.size() - tool.posList.size();
+    result.ok = tool.SaveConfig(tool.posList);
     result.points = tool.posList.size();
     return result;
 }
@@ -43,7 +59,8 @@ BatchResult CastOnce(std::shared_ptr<const Engine::MeshData> mesh, const BatchOp
     authoring.drawPoint->savePath = options.out;
     // Start scales the marker template, as it does in the window.
     scene.RunStarts();
-    BatchResult result = CastAndSave(authoring, options.turns, settings.areaMargin);
+    BatchResult result = CastAndSave(authoring, options.turns, settings.areaMargin,
+                                     options.reachFilter ? &*options.reachFilter : nullptr);
     result.distance = settings.distance;
     Engine::Scene::SetActive(previous);
     return result;

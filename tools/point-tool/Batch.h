@@ -4,12 +4,21 @@
 // "rot ..." and "cube" in turn and then "save". Needs no window.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "point-tool/AuthoringScene.h"
+#include "point-tool/GunReach.h"
 
 namespace PointTool {
+
+// Keeps only the points the water gun can wash (see GunReach.h): a point stays when some jet ray
+// meets the model within `reach` of it.
+struct ReachFilter {
+    GunRig rig;
+    float reach = 0.2f;
+};
 
 struct BatchOptions {
     std::filesystem::path model;  // a .glb file
@@ -21,18 +30,20 @@ struct BatchOptions {
     // never grows beyond `settings.distance`, which is what keeps the dirt closed.
     size_t minPoints = 0;
     size_t maxPoints = 0;
+    std::optional<ReachFilter> reachFilter;
 };
 
 struct BatchResult {
     bool ok = false;
     size_t points = 0;
     float distance = 0;  // the grid spacing of the saved list
+    size_t dropped = 0;  // points left out by the reach filter
 };
 
 BatchResult RunBatch(const BatchOptions& options);
 
 // The casts and the save on a scene already built (the model under root at rest).
 BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& turns,
-                        float areaMargin);
+                        float areaMargin, const ReachFilter* reachFilter = nullptr);
 
 }  // namespace PointTool

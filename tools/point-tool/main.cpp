@@ -12,10 +12,11 @@
 //
 // Batch mode, no window:
 //   point-tool --batch MODEL.glb --out LIST.txt [--turns T...] [--distance D] [--cube-size S]
-//              [--min-points N] [--max-points M]
+//              [--min-points N] [--max-points M] [--gun-rig SCENE.prefab [--reach R]]
 // casts the grid once per turn T (a run of x, y, z quarter turns applied before that cast, or 0)
 // and writes every hit as a surface point list; with a wanted size, a finer grid is cast until
-// the list holds at least N points.
+// the list holds at least N points. With a gun rig (the start scene's template), only the points
+// the water gun can wash are kept: those some jet ray meets within R of (default 0.2).
 
 #include <CLI/CLI.hpp>
 
@@ -145,6 +146,11 @@ int main(int argc, char** argv) {
     size_t minPoints = 0, maxPoints = 0;
     app.add_option("--min-points", minPoints, "batch: cast finer until the list has this many");
     app.add_option("--max-points", maxPoints, "batch: cast coarser (up to --distance) above this");
+    std::string gunRig;
+    float reach = 0.2f;
+    app.add_option("--gun-rig", gunRig, "batch: keep only points this scene's water gun reaches");
+    app.add_option("--reach", reach, "batch: largest distance from a jet hit to a kept point")
+        ->check(CLI::PositiveNumber);
     app.add_option("--model", modelPath, "model for the window: .glb file or mesh resource");
     app.add_option("--show", showPath, "point list file to show as markers");
     app.add_option("--press", presses, "buttons to press, comma-separated, one per frame");
@@ -170,11 +176,18 @@ int main(int argc, char** argv) {
         batch.settings = settings;
         batch.minPoints = minPoints;
         batch.maxPoints = maxPoints;
+        if (!gunRig.empty()) {
+            PointTool::ReachFilter filter;
+            if (!PointTool::ReadGunRig(gunRig, filter.rig)) return 1;
+            filter.reach = reach;
+            batch.reachFilter = filter;
+        }
         const PointTool::BatchResult result = PointTool::RunBatch(batch);
         if (!result.ok) return 1;
         std::ostringstream line;
         line << "point-tool: " << result.points << " points from " << batchModel
              << " (grid spacing " << result.distance << ")";
+        if (batch.reachFilter) line << ", " << result.dropped << " out of the gun's reach left out";
         Engine::Log::Info(line.str());
         return 0;
     }
