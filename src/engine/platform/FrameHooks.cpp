@@ -6,7 +6,7 @@ namespace Engine {
 
 CallbackList::Id CallbackList::Add(std::function<void()> fn) {
     Id id = _next++;
-    _entries.push_back({id, std::move(fn)});
+    _entries.push_back({id, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
@@ -23,8 +23,8 @@ void CallbackList::Run() {
     const size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
         if (_entries[i].removed) continue;
-        std::function<void()> fn = _entries[i].fn;  // the entry may move while fn runs
-        fn();
+        std::shared_ptr<std::function<void()>> fn = _entries[i].fn;  // the entry may move
+        if (*fn) (*fn)();
     }
     if (--_running == 0) std::erase_if(_entries, [](const Entry& e) { return e.removed; });
 }

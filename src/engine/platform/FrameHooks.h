@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -35,7 +36,9 @@ public:
 private:
     struct Entry {
         Id id;
-        std::function<void()> fn;
+        // Shared so a run can keep the callable alive while the list reallocates, and a stateful
+        // callable (a lambda with mutable captures) keeps its state from one run to the next.
+        std::shared_ptr<std::function<void()>> fn;
         bool removed = false;
     };
     std::vector<Entry> _entries;
