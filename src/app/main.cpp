@@ -15,6 +15,7 @@
 //                saved progress at start and at exit, the median frame time and the CPU time
 //                per frame outside drawing
 
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -124,8 +125,9 @@ double ThreadCpuMillis() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// Frame times (frame start to frame start) and the main thread's CPU time from frame start to
-// the end of the entity systems, which is all the work of a frame but drawing.
+// Frame times (frame start to frame start), and from frame start to the end of the entity systems
+// (all the work of a frame but drawing; the late update after it is small): the main thread's CPU
+// time and the wall time, which also covers waiting for the systems' parallel jobs.
 class FrameStats {
 public:
     void FrameStart() {
@@ -133,14 +135,21 @@ public:
         if (_last)
             _frameMs.push_back(std::chrono::duration<double, std::milli>(now - *_last).count());
         _last = now;
+        _wallStart = now;
         _cpuStart = ThreadCpuMillis();
     }
-    void UpdateDone() { _updateMs.push_back(ThreadCpuMillis() - _cpuStart); }
+    void UpdateDone() {
+        _updateMs.push_back(ThreadCpuMillis() - _cpuStart);
+        _updateWallMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _wallStart)
+                .count());
+    }
     void Print() {
         std::printf(
             "frames %zu, median frame time %.2f ms, CPU outside drawing %.2f ms/frame "
-            "(median %.2f ms)\n",
-            _frameMs.size() + 1, Median(_frameMs), Mean(_updateMs), Median(_updateMs));
+            "(median %.2f ms; wall %.2f ms, median %.2f ms)\n",
+            _frameMs.size() + 1, Median(_frameMs), Mean(_updateMs), Median(_updateMs),
+            Mean(_updateWallMs), Median(_updateWallMs));
     }
 
 private:
@@ -155,8 +164,9 @@ private:
         return v.empty() ? 0 : sum / v.size();
     }
     std::optional<std::chrono::steady_clock::time_point> _last;
+    std::chrono::steady_clock::time_point _wallStart;
     double _cpuStart = 0;
-    std::vector<double> _frameMs, _updateMs;
+    std::vector<double> _frameMs, _updateMs, _updateWallMs;
 };
 
 // Resident memory of this process in kB (VmRSS), 0 when it cannot be read.
@@ -188,6 +198,13 @@ void PrintProgress(const char* when) {
     std::fflush(stdout);
 }
 
+// Bytes the allocator has handed out and not yet got back, in kB: against RSS it tells a leak
+// from memory the allocator keeps.
+long HeapInUseKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 // One line per level played: when it started, its id, the memory at that moment, and how many
 // frames it took to complete.
 class LevelStats {
@@ -204,9 +221,10 @@ public:
         }
         if (state == ELevelState::Play) {
             _startFrame = frame;
-            std::printf("level %d: id %u, mode %d, started at frame %llu, RSS %ld kB\n", ++_levels,
-                        id, static_cast<int>(LevelManager::Instance().LevelMode()),
-                        static_cast<unsigned long long>(frame), ResidentKb());
+            std::printf(
+                "level %d: id %u, mode %d, started at frame %llu, RSS %ld kB, heap in use %ld kB\n",
+                ++_levels, id, static_cast<int>(LevelManager::Instance().LevelMode()),
+                static_cast<unsigned long long>(frame), ResidentKb(), HeapInUseKb());
         } else if (state == ELevelState::Complete) {
             std::printf("level %d: complete after %llu frames\n", _levels,
                         static_cast<unsigned long long>(frame - _startFrame));
@@ -289,10 +307,18 @@ int main(int argc, char** argv) {
 
     FrameStats stats;
     LevelStats levelStats;
+    bool endMarkAdded = false;
     if (args.stats) {
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&levelStats] { levelStats.Tick(); });
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&stats] { stats.FrameStart(); });
-        host.AddFrameHook(Engine::FramePhase::AfterComponents, [&stats] { stats.UpdateDone(); });
+        // The washing world joins the same phase when the scene starts (in the first frame); the
+        // end mark goes in after it, so that the entity systems are counted.
+        host.AddFrameHook(Engine::FramePhase::AfterRender, [&host, &stats, &endMarkAdded] {
+            if (endMarkAdded) return;
+            endMarkAdded = true;
+            host.AddFrameHook(Engine::FramePhase::AfterComponents,
+                              [&stats] { stats.UpdateDone(); });
+        });
     }
 
     const int code = host.Run(scene);
