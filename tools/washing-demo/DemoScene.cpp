@@ -33,10 +33,11 @@ namespace {
 
 constexpr const char* kSphereList = "WashingDemoSphere";
 
-// The centre of a model's meshes in world space (the middle of their bounding box).
-Engine::Vec3 BoundsCentre(Engine::Transform* root, Engine::Vec3 fallback) {
+// The world-space bounding box of a model's meshes; false when it has none.
+bool ModelBounds(Engine::Transform* root, Engine::Vec3& lo, Engine::Vec3& hi) {
     constexpr float inf = std::numeric_limits<float>::infinity();
-    Engine::Vec3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    lo = {inf, inf, inf};
+    hi = {-inf, -inf, -inf};
     bool any = false;
     auto visit = [&](auto&& self, Engine::Transform* t) -> void {
         if (auto* filter = t->gameObject()->GetComponent<Engine::MeshFilter>();
@@ -51,7 +52,7 @@ Engine::Vec3 BoundsCentre(Engine::Transform* root, Engine::Vec3 fallback) {
         for (size_t i = 0; i < t->ChildCount(); ++i) self(self, t->GetChild(i));
     };
     visit(visit, root);
-    return any ? (lo + hi) * 0.5f : fallback;
+    return any;
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ bool DemoScene::Build(Engine::Scene& scene, const DemoOptions& options) {
     _rotate = modelRoot->AddComponent<ModelRotate>();
     std::string listName;
     if (!BuildModel(modelRoot->transform(), options, listName)) return false;
-    _modelCentre = BoundsCentre(modelRoot->transform(), _modelCentre);
+    if (!ModelBounds(modelRoot->transform(), _boundsMin, _boundsMax)) _boundsMin = _boundsMax = {};
 
     Engine::GameObject* main = Engine::GameObject::Create("Main", nullptr, &scene);
     FluxHandler* flux = main->AddComponent<FluxHandler>();
@@ -195,11 +196,21 @@ void DemoScene::ShowCount() {
     if (_counter) _counter->SetText(std::to_string(_released) + " / " + std::to_string(_total));
 }
 
-Engine::Vec2 DemoScene::ModelScreenCentre() const {
+bool DemoScene::ModelScreenRect(Engine::Vec2& min, Engine::Vec2& max) const {
     const Engine::Camera* camera = Engine::Camera::Main();
-    if (!camera) return {};
-    const Engine::Vec3 p = camera->WorldToScreenPoint(_modelCentre);
-    return {p.x, p.y};
+    if (!camera) return false;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    min = {inf, inf};
+    max = {-inf, -inf};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Engine::Vec3 p{corner & 1 ? _boundsMax.x : _boundsMin.x,
+                             corner & 2 ? _boundsMax.y : _boundsMin.y,
+                             corner & 4 ? _boundsMax.z : _boundsMin.z};
+        const Engine::Vec3 s = camera->WorldToScreenPoint(p);
+        min = {std::min(min.x, s.x), std::min(min.y, s.y)};
+        max = {std::max(max.x, s.x), std::max(max.y, s.y)};
+    }
+    return true;
 }
 
 }  // namespace WashingDemo

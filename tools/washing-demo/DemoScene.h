@@ -55,8 +55,9 @@ public:
     int Total() const { return _total; }
     bool Loaded() const { return _loaded; }
     DragWasher* Washer() const { return _washer; }
-    // The model's centre on the screen (pixels, bottom-left origin), for scripted drags.
-    Engine::Vec2 ModelScreenCentre() const;
+    // The screen rectangle around the model's bounding box as it was built (pixels, bottom-left
+    // origin), for scripted drags. False without a main camera.
+    bool ModelScreenRect(Engine::Vec2& min, Engine::Vec2& max) const;
 
 private:
     bool BuildModel(Engine::Transform* root, const DemoOptions& options, std::string& listName);
@@ -69,7 +70,7 @@ private:
     ModelRotate* _rotate = nullptr;
     DragWasher* _washer = nullptr;
     Engine::UI::Text* _counter = nullptr;
-    Engine::Vec3 _modelCentre{0, 0.55f, 0};
+    Engine::Vec3 _boundsMin, _boundsMax;
     int _released = 0;
     int _total = 0;
     bool _loaded = false;

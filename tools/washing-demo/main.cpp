@@ -8,8 +8,8 @@
 //   --level NAME   the level template "Prefabs/Level/NAME" and its list "LvConfig/NAME"
 //                  (default: a sphere made in code with a list cast at it)
 //   --points N     points cast at the sphere (default 3000)
-//   --drag         a scripted sweep: pressed on the model's centre, pushed to the right so the
-//                  model turns, and moved up and down across it; released after 240 frames
+//   --drag         a scripted sweep: pressed left of the model, pushed to the right so the model
+//                  turns, and moved up and down across it; released after 240 frames
 // At exit it prints the pieces released and in place, and the rays cast and hit.
 
 #include <cmath>
@@ -69,21 +69,28 @@ bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
     return true;
 }
 
-// Pressed on the model, pushed a quarter of the screen to the right over two seconds (the model
-// turns ever faster, to 0.86 rad/s), swinging up and down across the model all the while.
-void QueueSweep(Vec2 centre, float width, float height) {
+// A sweep over the model's screen rectangle: pressed left of its centre and pushed to the right
+// over two seconds (the model turns ever faster, to 0.86 rad/s at a quarter of the screen's
+// width), so the pointer arrives at the centre and stays over the model while swinging up and
+// down across it.
+void QueueSweep(Vec2 min, Vec2 max, float width) {
     constexpr uint64_t kStart = 15;  // the dirt is in place by then
     constexpr int kFrames = 240;
+    const Vec2 centre = (min + max) * 0.5f;
+    const float push = 0.25f * width;
+    const float swingX = 0.3f * (max.x - min.x) * 0.5f;
+    const float swingY = 0.75f * (max.y - min.y) * 0.5f;
+    const float startX = centre.x - push;
     Input& input = Input::Instance();
-    input.QueueScripted({kStart, PointerPhase::Down, centre});
+    input.QueueScripted({kStart, PointerPhase::Down, {startX, centre.y}});
+    Vec2 p;
     for (int k = 1; k <= kFrames; ++k) {
-        const float push = std::fmin(1.0f, k / 60.0f);
-        const Vec2 p{centre.x + 0.25f * width * push,
-                     centre.y + 0.14f * height * std::sin(6.2831853f * k / 50.0f)};
+        const float ramp = std::fmin(1.0f, k / 60.0f);
+        p = {startX + push * ramp + swingX * std::sin(6.2831853f * k / 90.0f),
+             centre.y + swingY * std::sin(6.2831853f * k / 50.0f)};
         input.QueueScripted({kStart + k, PointerPhase::Move, p});
     }
-    input.QueueScripted(
-        {kStart + kFrames + 1, PointerPhase::Up, {centre.x + 0.25f * width, centre.y}});
+    input.QueueScripted({kStart + kFrames + 1, PointerPhase::Up, p});
 }
 
 }  // namespace
@@ -113,9 +120,9 @@ int main(int argc, char** argv) {
     if (GameObject* uiCam = scene.Find("/UIRoot/UICamera"))
         uiHost.SetUICamera(uiCam->GetComponent<Camera>());
 
-    if (args.drag)
-        QueueSweep(demo.ModelScreenCentre(), static_cast<float>(host.DrawableWidth()),
-                   static_cast<float>(host.DrawableHeight()));
+    Vec2 modelMin, modelMax;
+    if (args.drag && demo.ModelScreenRect(modelMin, modelMax))
+        QueueSweep(modelMin, modelMax, static_cast<float>(host.DrawableWidth()));
 
     const int code = host.Run(scene);
     std::printf("washing-demo: %d of %d pieces released, %d rays cast, %d hit the model\n",
