@@ -2,9 +2,11 @@
 
 #include "ScreensFixture.h"
 #include "engine/log/Log.h"
+#include "engine/templates/TemplateStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIResources.h"
+#include "engine/ui/UITemplates.h"
 #include "ui/widgets/Empty4Raycast.h"
 #include "ui/widgets/FixCenterOnShow.h"
 #include "ui/widgets/Gradient.h"
@@ -14,6 +16,7 @@
 #include "ui/widgets/UIClickSound.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/WashProgressBar.h"
+#include "ui/widgets/WidgetTemplates.h"
 
 using namespace ScreensTest;
 using Engine::GameObject;
@@ -326,4 +329,46 @@ TEST_F(Widgets, WashProgressFollowsTheHookUpToFull) {
     EXPECT_EQ(label->GetText(), "0%");
     WashProgressBar::SetSource(nullptr);
     EXPECT_FALSE(WashProgressBar::HasSource());
+}
+
+TEST_F(Widgets, TemplatesGiveTheGameWidgetsTheirToolkitBaseProperties) {
+    Engine::UI::RegisterUIComponents();
+    RegisterUIWidgets();
+    Engine::LogCapture log;
+    auto tree = Engine::TemplateStore::BuildFromText(R"({
+      "name": "Panel", "children": [
+        {"name": "Label", "components": [
+          {"type": "UIText", "properties": {"font": "Fonts/Missing", "text": "Lv 3",
+            "fontSize": 52, "alignment": "MiddleCenter", "color": "#FF0000",
+            "raycastTarget": false, "colorGray": "#333333"}}]},
+        {"name": "Play", "components": [
+          {"type": "Image"},
+          {"type": "UIButton", "properties": {"interactable": false, "transition": "None",
+            "colors": {"pressed": "#00FF00"}, "targetGraphic": "Play", "cdTimer": 0}}]}
+      ]})",
+                                                     "UI/WidgetPanel");
+    ASSERT_NE(tree, nullptr);
+    // The missing font is reported by the resource store and under the game type's name;
+    // nothing else goes wrong.
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error,
+                        "Template UI/WidgetPanel: UIText: font \"Fonts/Missing\" cannot be loaded"),
+              1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Resource not found: Fonts/Missing (.ttf)"), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2);
+
+    GameObject* panel = scene->Instantiate(*tree, canvases[0]->transform());
+    auto* text = panel->transform()->Find("Label")->gameObject()->GetComponent<UIText>();
+    auto* button = panel->transform()->Find("Play")->gameObject()->GetComponent<UIButton>();
+    ASSERT_TRUE(text && button);
+    EXPECT_EQ(text->GetText(), "Lv 3");
+    EXPECT_EQ(text->FontSize(), 52);
+    EXPECT_EQ(text->Alignment(), Engine::UI::TextAnchor::MiddleCenter);
+    EXPECT_EQ(text->GetColor(), (Engine::Color{1, 0, 0, 1}));
+    EXPECT_FALSE(text->RaycastTarget());
+    EXPECT_NEAR(text->colorGray.r, 0.2f, 1e-3f);
+    EXPECT_FALSE(button->Interactable());
+    EXPECT_EQ(button->GetTransition(), Engine::UI::Transition::None);
+    EXPECT_EQ(button->Colors().pressedColor, (Engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(button->TargetGraphic(), button->gameObject()->GetComponent<Engine::UI::Image>());
+    EXPECT_EQ(button->CDTimer(), 0);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIResources.h"
+#include "engine/ui/UITemplateReaders.h"
 
 namespace Engine::UI {
 namespace {
@@ -21,61 +22,8 @@ namespace {
 using nlohmann::json;
 namespace TJ = TemplateJson;
 
-// An enumerator by name; unknown names are reported and give the default.
-template <class E, size_t N>
-E ReadEnum(const json& p, const char* key, const char* const (&names)[N], E def,
-           TemplateContext& ctx) {
-    if (!p.contains(key)) return def;
-    std::string s = TJ::String(p, key, "", &ctx);
-    for (size_t i = 0; i < N; ++i)
-        if (s == names[i]) return static_cast<E>(i);
-    ctx.Error("property \"" + std::string(key) + "\": unknown value \"" + s +
-              "\"; using the default");
-    return def;
-}
-
 Vec2 V2(const json& p, const char* key, Vec2 def, TemplateContext& ctx) {
     return TJ::ReadVec2(p, key, def, &ctx);
-}
-
-// A reference to another object of the template, resolved once the whole tree exists.
-template <class C, class T>
-void Link(TemplateContext& ctx, C* comp, const json& p, const char* key, void (C::*set)(T*)) {
-    if (!p.contains(key)) return;
-    std::string path = TJ::String(p, key, "", &ctx);
-    ctx.AfterBuild([ref = Ref<C>(comp), path, set, key = std::string(key)](TemplateContext& c) {
-        C* target = ref.Get();
-        if (!target) return;
-        GameObject* go = c.FindObject(path);
-        if (!go) return;
-        T* t = go->GetComponent<T>();
-        if (!t) {
-            c.Error("\"" + key + "\": object \"" + path + "\" has no such component");
-            return;
-        }
-        (target->*set)(t);
-    });
-}
-
-void ReadGraphic(Graphic& g, const json& p, TemplateContext& ctx) {
-    g.SetColor(TJ::ReadColor(p, "color", g.GetColor(), &ctx));
-    g.SetRaycastTarget(TJ::Bool(p, "raycastTarget", g.RaycastTarget(), &ctx));
-}
-
-void ReadSelectable(Selectable& s, const json& p, TemplateContext& ctx) {
-    s.SetInteractable(TJ::Bool(p, "interactable", true, &ctx));
-    static const char* const kTransitions[] = {"None", "ColorTint"};
-    s.SetTransition(ReadEnum(p, "transition", kTransitions, Transition::ColorTint, ctx));
-    if (auto it = p.find("colors"); it != p.end() && it->is_object()) {
-        ColorBlock c = s.Colors();
-        c.normalColor = TJ::ReadColor(*it, "normal", c.normalColor, &ctx);
-        c.highlightedColor = TJ::ReadColor(*it, "highlighted", c.highlightedColor, &ctx);
-        c.pressedColor = TJ::ReadColor(*it, "pressed", c.pressedColor, &ctx);
-        c.disabledColor = TJ::ReadColor(*it, "disabled", c.disabledColor, &ctx);
-        c.colorMultiplier = TJ::Float(*it, "multiplier", c.colorMultiplier, &ctx);
-        s.SetColors(c);
-    }
-    Link(ctx, &s, p, "targetGraphic", &Selectable::SetTargetGraphic);
 }
 
 Component* ReadRect(GameObject& go, const json& p, TemplateContext& ctx) {
@@ -114,7 +62,7 @@ void RegisterUIComponents() {
     ComponentRegistry::Register("Image", [](GameObject& go, const json& p, TemplateContext& ctx) {
         EnsureRectTransform(&go);
         auto* img = go.AddComponent<Image>();
-        ReadGraphic(*img, p, ctx);
+        ReadGraphicProperties(*img, p, ctx);
         if (p.contains("sprite")) {
             std::string path = TJ::String(p, "sprite", "", &ctx);
             if (SpriteRef s = UIResources::Instance().LoadSprite(path))
@@ -137,7 +85,7 @@ void RegisterUIComponents() {
         "RawImage", [](GameObject& go, const json& p, TemplateContext& ctx) {
             EnsureRectTransform(&go);
             auto* img = go.AddComponent<RawImage>();
-            ReadGraphic(*img, p, ctx);
+            ReadGraphicProperties(*img, p, ctx);
             if (p.contains("texture")) {
                 std::string path = TJ::String(p, "texture", "", &ctx);
                 if (SpriteRef s = UIResources::Instance().LoadSprite(path))
@@ -151,27 +99,7 @@ void RegisterUIComponents() {
     ComponentRegistry::Register("Text", [](GameObject& go, const json& p, TemplateContext& ctx) {
         EnsureRectTransform(&go);
         auto* t = go.AddComponent<Text>();
-        ReadGraphic(*t, p, ctx);
-        std::string fontPath = TJ::String(p, "font", "Fonts/DejaVuSans", &ctx);
-        if (auto f = UIResources::Instance().LoadFont(fontPath))
-            t->SetFont(f);
-        else
-            ctx.Error("Text: font \"" + fontPath + "\" cannot be loaded");
-        t->SetText(TJ::String(p, "text", "", &ctx));
-        t->SetFontSize(TJ::Int(p, "fontSize", 40, &ctx));
-        static const char* const kAnchors[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                               "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                               "LowerLeft",  "LowerCenter",  "LowerRight"};
-        static const char* const kH[] = {"Wrap", "Overflow"};
-        static const char* const kV[] = {"Truncate", "Overflow"};
-        t->SetAlignment(ReadEnum(p, "alignment", kAnchors, TextAnchor::UpperLeft, ctx));
-        t->SetHorizontalOverflow(
-            ReadEnum(p, "horizontalOverflow", kH, HorizontalWrapMode::Wrap, ctx));
-        t->SetVerticalOverflow(
-            ReadEnum(p, "verticalOverflow", kV, VerticalWrapMode::Truncate, ctx));
-        t->SetLineSpacing(TJ::Float(p, "lineSpacing", 1, &ctx));
-        if (TJ::Bool(p, "bestFit", false, &ctx))
-            t->SetBestFit(true, TJ::Int(p, "minSize", 10, &ctx), TJ::Int(p, "maxSize", 40, &ctx));
+        ReadTextProperties(*t, p, ctx, "Text");
         return t;
     });
     auto effect = [](Outline* o, const json& p, TemplateContext& ctx) {
@@ -190,12 +118,12 @@ void RegisterUIComponents() {
         });
     ComponentRegistry::Register("Button", [](GameObject& go, const json& p, TemplateContext& ctx) {
         auto* b = go.AddComponent<Button>();
-        ReadSelectable(*b, p, ctx);
+        ReadSelectableProperties(*b, p, ctx);
         return b;
     });
     ComponentRegistry::Register("Toggle", [](GameObject& go, const json& p, TemplateContext& ctx) {
         auto* t = go.AddComponent<Toggle>();
-        ReadSelectable(*t, p, ctx);
+        ReadSelectableProperties(*t, p, ctx);
         t->SetIsOnWithoutNotify(TJ::Bool(p, "isOn", true, &ctx));
         Link(ctx, t, p, "graphic", &Toggle::SetCheckGraphic);
         return t;
