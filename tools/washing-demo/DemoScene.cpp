@@ -138,7 +138,7 @@ bool DemoScene::BuildModel(Engine::Transform* root, const DemoOptions& options,
             Engine::TemplateStore::Instance().Instantiate("Prefabs/Level/" + options.level, root);
         if (!model) return false;  // the template store logged the missing template
         model->SetName("Model");
-        listName = options.level;
+        listName = options.list.empty() ? options.level : options.list;
         return true;
     }
     SphereModel sphere;

@@ -24,7 +24,8 @@ namespace WashingDemo {
 class DragWasher;
 
 struct DemoOptions {
-    std::string level;        // "Prefabs/Level/<level>" and "LvConfig/<level>"; empty: the sphere
+    std::string level;        // "Prefabs/Level/<level>"; empty: the sphere
+    std::string list;         // "LvConfig/<list>"; empty: the level's own name
     int spherePoints = 3000;  // points cast at the sphere
     bool counter = true;      // the text counter (off for contact-sheet pictures)
 };

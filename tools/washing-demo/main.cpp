@@ -3,19 +3,26 @@
 // horizontal drag offset, and a counter shows "released / total".
 //
 //   washing-demo [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S]
-//                [--level NAME] [--points N] [--drag]
+//                [--level NAME [--list NAME]] [--points N] [--drag] [--no-counter]
+//   washing-demo --sheet OUT.png
 //
 //   --level NAME   the level template "Prefabs/Level/NAME" and its list "LvConfig/NAME"
 //                  (default: a sphere made in code with a list cast at it)
+//   --list NAME    another point list "LvConfig/NAME" for the level
 //   --points N     points cast at the sphere (default 3000)
 //   --drag         a scripted sweep: pressed left of the model, pushed to the right so the model
 //                  turns, and moved up and down across it; released after 240 frames
+//   --no-counter   no "released / total" text
+//   --sheet OUT    no window: draws every level of the two level tables covered by its dirt and
+//                  saves one contact sheet of them
 // At exit it prints the pieces released and in place, and the rays cast and hit.
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "ContactSheet.h"
 #include "DemoScene.h"
 #include "DragWasher.h"
 #include "engine/animation/ExtrasReaders.h"
@@ -39,6 +46,7 @@ namespace {
 struct DemoArgs {
     WashingDemo::DemoOptions scene;
     bool drag = false;
+    std::string sheet;
 };
 
 bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
@@ -57,6 +65,12 @@ bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
                 return false;
             }
             out.scene.spherePoints = value;
+        } else if (a == "--list" && hasValue) {
+            out.scene.list = rest[++i];
+        } else if (a == "--sheet" && hasValue) {
+            out.sheet = rest[++i];
+        } else if (a == "--no-counter") {
+            out.scene.counter = false;
         } else if (a == "--drag") {
             out.drag = true;
         } else if (a == "--data-dir") {
@@ -103,6 +117,17 @@ int main(int argc, char** argv) {
     DemoArgs args;
     if (!parsed.ok || !ParseDemoArgs(parsed.rest, args)) return 2;
 
+    if (!args.sheet.empty()) {
+        if (!ResourceStore::Instance().MountDefault()) return 1;
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) {
+            Log::Error("washing-demo: cannot find its own executable");
+            return 1;
+        }
+        return WashingDemo::WriteContactSheet(self, args.sheet);
+    }
+
     AppHost host;
     if (!host.Open(options)) return 1;
     if (!ResourceStore::Instance().MountDefault()) return 1;
@@ -127,5 +152,9 @@ int main(int argc, char** argv) {
     const int code = host.Run(scene);
     std::printf("washing-demo: %d of %d pieces released, %d rays cast, %d hit the model\n",
                 demo.Released(), demo.Total(), demo.Washer()->RaysCast(), demo.Washer()->RaysHit());
+    if (!demo.Loaded()) {
+        Log::Error("washing-demo: the dirt never came in place");
+        return code == 0 ? 1 : code;
+    }
     return code;
 }
