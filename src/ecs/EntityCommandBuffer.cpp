@@ -66,7 +66,17 @@ Entity EntityCommandBuffer::RecordCreateWith(int sortKey, EntityArchetype archet
                                              ComponentTypeId type, const void* data, size_t size) {
     Chain& chain = _chains.local();
     Entity e = AppendCreate(chain, sortKey, archetype);
-    AppendData(chain, Op::Set, sortKey, e, type, data, size);
+    Record& r = chain.records.back();
+    r.op = Op::CreateWith;
+    r.type = type;
+    r.size = uint32_t(size);
+    if (size <= kInlineBytes) {
+        if (size) std::memcpy(r.data, data, size);
+    } else {
+        r.payloadOffset = uint32_t(chain.payload.size());
+        const auto* bytes = static_cast<const std::byte*>(data);
+        chain.payload.insert(chain.payload.end(), bytes, bytes + size);
+    }
     return e;
 }
 
@@ -79,6 +89,66 @@ size_t EntityCommandBuffer::RecordCount() const {
     size_t n = 0;
     for (const Chain& c : _chains) n += c.records.size();
     return n;
+}
+
+const void* EntityCommandBuffer::DataOf(const Chain& chain, const Record& r) {
+    return r.size <= kInlineBytes
+               ? static_cast<const void*>(r.data)
+               : static_cast<const void*>(chain.payload.data() + r.payloadOffset);
+}
+
+void EntityCommandBuffer::PlayRange(EntityManager& em, Chain& chain, uint32_t begin, uint32_t end,
+                                    std::vector<std::vector<Entity>>& created) {
+    auto resolve = [&](Entity e) -> Entity {
+        if (!(e.Version & kPlaceholderBit)) return e;
+        uint32_t c = e.Version & ~kPlaceholderBit;
+        if (c >= created.size() || e.Index >= created[c].size()) return Entity::Null();
+        return created[c][e.Index];
+    };
+    std::vector<Entity>& mine = created[chain.id];
+    const Record* recs = chain.records.data();
+    for (uint32_t i = begin; i < end;) {
+        const Record& r = recs[i];
+        switch (r.op) {
+            case Op::CreateWith: {
+                // A stretch of events into one archetype: made in bulk, straight into the
+                // chunk arrays. Its placeholders are consecutive, as the records are.
+                uint32_t j = i + 1;
+                if (r.size <= kInlineBytes)
+                    while (j < end && recs[j].op == Op::CreateWith &&
+                           recs[j].archetype == r.archetype && recs[j].type == r.type &&
+                           recs[j].entity.Index == r.entity.Index + (j - i))
+                        ++j;
+                if (j - i > 1) {
+                    em.CreateEntitiesUnsynced(EntityArchetype{r.archetype}, j - i, r.type, r.size,
+                                              r.data, sizeof(Record), &mine[r.entity.Index]);
+                } else {
+                    Entity e = em.CreateEntityUnsynced(EntityArchetype{r.archetype});
+                    mine[r.entity.Index] = e;
+                    if (void* slot = r.size ? em.SlotUnsynced(e, r.type) : nullptr)
+                        std::memcpy(slot, DataOf(chain, r), r.size);
+                }
+                i = j;
+                continue;
+            }
+            case Op::Create:
+                mine[r.entity.Index] = em.CreateEntityUnsynced(EntityArchetype{r.archetype});
+                break;
+            case Op::Add:
+            case Op::Set: {
+                Entity e = resolve(r.entity);
+                if (r.op == Op::Add && !em.AddComponent(e, r.type)) break;
+                if (r.size == 0) break;
+                if (void* slot = em.SlotUnsynced(e, r.type))
+                    std::memcpy(slot, DataOf(chain, r), r.size);
+                break;
+            }
+            case Op::Destroy:
+                em.DestroyEntity(resolve(r.entity));
+                break;
+        }
+        ++i;
+    }
 }
 
 void EntityCommandBuffer::Playback(EntityManager& em) {
@@ -98,7 +168,6 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
     for (Chain* c : chains)
         if (c) total += c->records.size();
     std::vector<Ref> order;
-    order.reserve(total);
     struct Run {
         int first, last;
         uint32_t chain, begin, end;
@@ -121,46 +190,22 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
     bool disjoint = true;
     for (size_t i = 1; i < runs.size() && disjoint; ++i)
         disjoint = runs[i - 1].last < runs[i].first;
-    for (const Run& r : runs)
-        for (uint32_t i = r.begin; i < r.end; ++i)
-            order.push_back({chains[r.chain]->records[i].sortKey, r.chain, i});
-    if (!disjoint)
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Ref& a, const Ref& b) { return a.key < b.key; });
-
-    auto resolve = [&](Entity e) -> Entity {
-        if (!(e.Version & kPlaceholderBit)) return e;
-        uint32_t chain = e.Version & ~kPlaceholderBit;
-        if (chain >= created.size() || e.Index >= created[chain].size()) return Entity::Null();
-        return created[chain][e.Index];
-    };
+    if (!disjoint) order.reserve(total);
 
     for (size_t c = 0; c < chains.size(); ++c)
         if (chains[c]) created[c].resize(chains[c]->created, Entity::Null());
 
-    for (const Ref& ref : order) {
-        Chain& chain = *chains[ref.chain];
-        const Record& r = chain.records[ref.index];
-        const void* data = r.size <= kInlineBytes
-                               ? static_cast<const void*>(r.data)
-                               : static_cast<const void*>(chain.payload.data() + r.payloadOffset);
-        switch (r.op) {
-            case Op::Create:
-                created[ref.chain][r.entity.Index] =
-                    em.CreateEntityUnsynced(EntityArchetype{r.archetype});
-                break;
-            case Op::Add:
-            case Op::Set: {
-                Entity e = resolve(r.entity);
-                if (r.op == Op::Add && !em.AddComponent(e, r.type)) break;
-                if (r.size == 0) break;
-                if (void* slot = em.SlotUnsynced(e, r.type)) std::memcpy(slot, data, r.size);
-                break;
-            }
-            case Op::Destroy:
-                em.DestroyEntity(resolve(r.entity));
-                break;
-        }
+    if (disjoint) {
+        // Runs in key order are the whole order: play each as a stretch of its chain.
+        for (const Run& r : runs) PlayRange(em, *chains[r.chain], r.begin, r.end, created);
+    } else {
+        for (const Run& r : runs)
+            for (uint32_t i = r.begin; i < r.end; ++i)
+                order.push_back({chains[r.chain]->records[i].sortKey, r.chain, i});
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Ref& a, const Ref& b) { return a.key < b.key; });
+        for (const Ref& ref : order)
+            PlayRange(em, *chains[ref.chain], ref.index, ref.index + 1, created);
     }
     for (Chain& c : _chains) {
         c.records.clear();

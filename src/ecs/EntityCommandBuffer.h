@@ -81,16 +81,18 @@ public:
     void Playback(EntityManager& em);
 
 private:
-    enum class Op : uint8_t { Create, Set, Add, Destroy };
+    // CreateWith is a Create and a Set of the new entity in one record: the way jobs raise
+    // events. Runs of them into one archetype are played back in bulk.
+    enum class Op : uint8_t { Create, CreateWith, Set, Add, Destroy };
     static constexpr size_t kInlineBytes = 16;
     struct Record {
         int sortKey;
         Op op;
         ComponentTypeId type;
         uint32_t size;
-        Entity entity;           // target (Create: the placeholder)
-        Archetype* archetype;    // Create only
         uint32_t payloadOffset;  // bytes beyond kInlineBytes live in the chain's payload
+        Entity entity;           // target (Create, CreateWith: the placeholder)
+        Archetype* archetype;    // Create, CreateWith only
         alignas(8) std::byte data[kInlineBytes];
     };
     struct Chain {
@@ -108,6 +110,10 @@ private:
     static void AppendData(Chain& chain, Op op, int sortKey, Entity e, ComponentTypeId type,
                            const void* data, size_t size);
     static Entity AppendCreate(Chain& chain, int sortKey, EntityArchetype archetype);
+    static const void* DataOf(const Chain& chain, const Record& r);
+    // Carries out records [begin, end) of one chain, in order; `created` maps its placeholders.
+    static void PlayRange(EntityManager& em, Chain& chain, uint32_t begin, uint32_t end,
+                          std::vector<std::vector<Entity>>& created);
 
     std::atomic<uint32_t> _nextChainId{0};
     tbb::enumerable_thread_specific<Chain> _chains;

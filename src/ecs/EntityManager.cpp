@@ -14,6 +14,33 @@ constexpr uint32_t kColumnAlignment = 64;  // each array starts on its own cache
 uint32_t AlignUp(uint32_t v, uint32_t a) {
     return (v + a - 1) / a * a;
 }
+
+// n values of `bytes` bytes from a strided source into packed slots; the usual small sizes get
+// a copy of known length instead of a library call per value.
+template <size_t N>
+void CopyStridedN(std::byte* dst, size_t dstStride, const std::byte* src, size_t srcStride,
+                  uint32_t n) {
+    for (uint32_t k = 0; k < n; ++k) std::memcpy(dst + k * dstStride, src + k * srcStride, N);
+}
+
+void CopyStrided(std::byte* dst, size_t dstStride, const std::byte* src, size_t srcStride,
+                 uint32_t bytes, uint32_t n) {
+    switch (bytes) {
+        case 1:
+            return CopyStridedN<1>(dst, dstStride, src, srcStride, n);
+        case 2:
+            return CopyStridedN<2>(dst, dstStride, src, srcStride, n);
+        case 4:
+            return CopyStridedN<4>(dst, dstStride, src, srcStride, n);
+        case 8:
+            return CopyStridedN<8>(dst, dstStride, src, srcStride, n);
+        case 16:
+            return CopyStridedN<16>(dst, dstStride, src, srcStride, n);
+        default:
+            for (uint32_t k = 0; k < n; ++k)
+                std::memcpy(dst + k * dstStride, src + k * srcStride, bytes);
+    }
+}
 }  // namespace
 
 namespace Detail {
@@ -114,6 +141,12 @@ Archetype* EntityManager::WithoutType(Archetype* from, ComponentTypeId type) {
 // ------------------------------------------------------------------ rows and chunks
 
 std::pair<Chunk*, uint32_t> EntityManager::AllocateRow(Archetype* a) {
+    auto [c, row, n] = AllocateRows(a, 1);
+    (void)n;
+    return {c, row};
+}
+
+std::tuple<Chunk*, uint32_t, uint32_t> EntityManager::AllocateRows(Archetype* a, uint32_t wanted) {
     Chunk* c = nullptr;
     while (!a->withSpace.empty()) {
         Chunk* candidate = a->withSpace.back();
@@ -145,9 +178,11 @@ std::pair<Chunk*, uint32_t> EntityManager::AllocateRow(Archetype* a) {
         c->inSpaceList = true;
         a->withSpace.push_back(c);
     }
-    uint32_t row = c->count++;
-    ++a->entityCount;
-    return {c, row};
+    uint32_t first = c->count;
+    uint32_t n = std::min(wanted, c->capacity - first);
+    c->count += n;
+    a->entityCount += n;
+    return {c, first, n};
 }
 
 void EntityManager::FreeRow(Chunk* c, uint32_t row, bool destroySlots) {
@@ -246,6 +281,42 @@ Entity EntityManager::CreateEntityUnsynced(EntityArchetype archetype) {
     }
     ++_liveCount;
     return e;
+}
+
+void EntityManager::CreateEntitiesUnsynced(EntityArchetype archetype, uint32_t count,
+                                           ComponentTypeId type, uint32_t size,
+                                           const std::byte* values, size_t stride, Entity* out) {
+    Archetype* a = archetype.archetype ? archetype.archetype : CreateArchetype({}).archetype;
+    const int setColumn = a->Column(type);
+    const uint32_t slotSize = setColumn >= 0 ? a->sizes[setColumn] : 0;
+    const uint32_t copied = std::min(size, slotSize);
+    // A value that fills its slot needs no default first.
+    const bool overwrite = copied != 0 && copied == slotSize;
+    for (uint32_t done = 0; done < count;) {
+        auto [c, first, n] = AllocateRows(a, count - done);
+        Entity* entities = c->Entities();
+        for (uint32_t k = 0; k < n; ++k) {
+            uint32_t index = AllocateIndex();
+            Record& rec = _records[index];
+            rec.chunk = c;
+            rec.row = first + k;
+            Entity e{index, rec.version};
+            entities[first + k] = e;
+            out[done + k] = e;
+        }
+        for (size_t col = 0; col < a->types.size(); ++col) {
+            if (overwrite && int(col) == setColumn) continue;
+            const ComponentInfo& info = InfoOf(a->types[col]);
+            if (!info.construct) continue;
+            for (uint32_t k = 0; k < n; ++k) info.construct(a->Slot(c, int(col), first + k));
+        }
+        if (copied) {
+            auto* slots = static_cast<std::byte*>(a->Slot(c, setColumn, first));
+            CopyStrided(slots, slotSize, values + done * stride, stride, copied, n);
+        }
+        done += n;
+        _liveCount += n;
+    }
 }
 
 void EntityManager::CreateEntities(EntityArchetype archetype, int count, std::vector<Entity>* out) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ecs/Archetype.h"
@@ -128,6 +129,10 @@ private:
     // Command-buffer playback, which has completed every job once up front.
     friend class EntityCommandBuffer;
     Entity CreateEntityUnsynced(EntityArchetype archetype);
+    // `count` new entities of one archetype, component `type` of the i-th set from the `size`
+    // bytes at values + i * stride (the other components default); handles to out[0..count).
+    void CreateEntitiesUnsynced(EntityArchetype archetype, uint32_t count, ComponentTypeId type,
+                                uint32_t size, const std::byte* values, size_t stride, Entity* out);
     void* SlotUnsynced(Entity e, ComponentTypeId type);
 
     Archetype* GetOrCreateArchetype(std::vector<ComponentTypeId> sortedTypes);
@@ -136,6 +141,8 @@ private:
     uint32_t AllocateIndex();
     // A free row in the archetype (a new chunk when all are full).
     std::pair<Chunk*, uint32_t> AllocateRow(Archetype* a);
+    // Up to `wanted` consecutive free rows of one chunk: the chunk, the first row and how many.
+    std::tuple<Chunk*, uint32_t, uint32_t> AllocateRows(Archetype* a, uint32_t wanted);
     // Takes the row out of its chunk, moving the last row into it; optionally destroys slots.
     void FreeRow(Chunk* c, uint32_t row, bool destroySlots);
     void ReleaseChunk(Chunk* c);

@@ -112,7 +112,7 @@ private:
         return col < 0 ? nullptr : _chunk->data + _chunk->archetype->offsets[col];
     }
     Chunk* _chunk;
-    const Detail::QueryData* _query;
+    [[maybe_unused]] const Detail::QueryData* _query;  // read by the access check of debug builds
 };
 
 class EntityQuery {

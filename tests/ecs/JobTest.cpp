@@ -127,6 +127,53 @@ TEST(EcsCommandBuffer, ParallelRecordsPlayBackInSortKeyOrder) {
     for (size_t i = 0; i < events.size(); ++i) ASSERT_EQ(events[i].key, int(i) * 7);
 }
 
+// Events raised with CreateEntityWith are played back in bulk stretches; other records on the
+// same placeholders (a Set, a Destroy) cut the stretches and must still apply to the right
+// entity. Two rounds: the second reuses the indices and chunks the first freed.
+TEST(EcsCommandBuffer, EventRecordsKeepKeyOrderAcrossChunksAndMixedRecords) {
+    Ecs::EntityManager em;
+    auto source = em.CreateArchetype({Ecs::TypeOf<Value>()});
+    em.CreateEntities(source, kMany);
+    auto eventArch = em.CreateArchetype({Ecs::TypeOf<Event>(), Ecs::TypeOf<Other>()});
+    auto q = em.CreateEntityQuery({Ecs::ReadOnly<Value>()});
+    auto events = em.CreateEntityQuery({Ecs::ReadOnly<Event>()});
+    Ecs::Entity before = em.CreateEntity(eventArch);
+    em.SetComponentData(before, Event{-1});
+    std::vector<int> expected{-1};
+    for (int k = 0; k < kMany; ++k)
+        if (k % 3 && k % 5000 != 4) expected.push_back(k);
+
+    for (int round = 0; round < 2; ++round) {
+        Ecs::EntityCommandBuffer ecb;
+        auto writer = ecb.AsParallelWriter();
+        auto h = Ecs::ScheduleParallel(em, q, {}, [=](const Ecs::ChunkView& c, int first) {
+            for (int i = 0; i < c.Count(); ++i) {
+                int k = first + i;
+                if (k % 3 == 0) continue;
+                Ecs::Entity e = writer.CreateEntityWith(k, eventArch, Event{k});
+                if (k % 1000 == 2) writer.SetComponent(k, e, Other{k});
+                if (k % 5000 == 4) writer.DestroyEntity(k, e);
+            }
+        });
+        h.Complete();
+        ecb.Playback(em);
+        ASSERT_TRUE(ecb.IsEmpty());
+        auto got = events.ToComponentDataArray<Event>();
+        auto others = em.CreateEntityQuery({Ecs::ReadOnly<Other>()}).ToComponentDataArray<Other>();
+        ASSERT_EQ(got.size(), expected.size()) << "round " << round;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].key, expected[i]) << "round " << round << " row " << i;
+            int k = expected[i];
+            ASSERT_EQ(others[i].v, k >= 0 && k % 1000 == 2 ? k : 0) << "row " << i;
+        }
+        for (Ecs::Entity e : events.ToEntityArray()) ASSERT_TRUE(em.Exists(e));
+        // Keep the main-thread entity, drop the raised ones (as a frame's events go).
+        em.DestroyEntity(events);
+        before = em.CreateEntity(eventArch);
+        em.SetComponentData(before, Event{-1});
+    }
+}
+
 TEST(EcsCommandBuffer, OverlappingChainsAreMergedAndDestroyAppliesToPlaceholders) {
     Ecs::EntityManager em;
     auto arch = em.CreateArchetype({Ecs::TypeOf<Event>()});

@@ -80,23 +80,42 @@ inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict ro
 // Release pass of one chunk: every attached piece closer to `hit` than sqrt(radiusSq) is flung
 // away from it with a random speed in [1, 5) and a random rotation, set falling, and reported
 // with its query index. `rng` is the chunk's generator (started at kCleanSeed every frame).
+//
+// Almost every piece is out of reach, so the work runs in two passes per block of rows: a
+// distance test over the positions alone that lists the rows in reach (no branch, no call, so the
+// hit point stays in registers and the loop streams one array), then the release of the listed
+// rows in ascending order, which keeps the generator's draws in the same order as one pass would.
 template <class Report>
 inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
                         DirtMoveData* __restrict move, int count, int firstIndex, Engine::Vec3 hit,
                         float radiusSq, DirtRandom& rng, Report&& report) {
-    for (int i = 0; i < count; ++i) {
-        Engine::Vec3 p = pos[i].Value;
-        float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
-        float d2 = dx * dx + dy * dy + dz * dz;
-        if (!(d2 < radiusSq) || move[i].DirtState != EDirtState::Attach) continue;
-        // A piece exactly on the hit point has no "away"; it flies straight up.
-        Engine::Vec3 dir =
-            d2 > 0 ? Engine::Vec3{dx, dy, dz} / std::sqrt(d2) : Engine::Vec3{0, 1, 0};
-        float speed = 1.0f + 4.0f * rng.NextFloat();
-        move[i].Velocity = dir * speed;
-        rot[i].Value = rng.NextRotation();
-        move[i].DirtState = EDirtState::Fall;
-        report(firstIndex + i);
+    constexpr int kBlock = 1024;
+    uint16_t inReach[kBlock];
+    for (int base = 0; base < count; base += kBlock) {
+        const int rows = count - base < kBlock ? count - base : kBlock;
+        const Ecs::Position* block = pos + base;
+        int found = 0;
+        for (int i = 0; i < rows; ++i) {
+            Engine::Vec3 p = block[i].Value;
+            float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
+            inReach[found] = uint16_t(i);
+            found += int(dx * dx + dy * dy + dz * dz < radiusSq);
+        }
+        for (int k = 0; k < found; ++k) {
+            const int i = base + inReach[k];
+            if (move[i].DirtState != EDirtState::Attach) continue;
+            Engine::Vec3 p = pos[i].Value;
+            float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
+            float d2 = dx * dx + dy * dy + dz * dz;
+            // A piece exactly on the hit point has no "away"; it flies straight up.
+            Engine::Vec3 dir =
+                d2 > 0 ? Engine::Vec3{dx, dy, dz} / std::sqrt(d2) : Engine::Vec3{0, 1, 0};
+            float speed = 1.0f + 4.0f * rng.NextFloat();
+            move[i].Velocity = dir * speed;
+            rot[i].Value = rng.NextRotation();
+            move[i].DirtState = EDirtState::Fall;
+            report(firstIndex + i);
+        }
     }
 }
 
