@@ -4,9 +4,7 @@
 // port whose loads finish only when the test says so.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +12,6 @@
 #include "audio/AndroidSoundTool.h"
 #include "audio/AudioPort.h"
 #include "audio/SoundManager.h"
-#include "engine/platform/DataDir.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/GameClock.h"
@@ -22,6 +19,7 @@
 #include "java/desktop/AudioCenterStandIn.h"
 #include "java/desktop/DesktopSdk.h"
 #include "java/desktop/VibratorStandIn.h"
+#include "support/TestDataDir.h"
 
 namespace AudioTest {
 
@@ -96,12 +94,7 @@ public:
 class AudioFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool dataDirSet = false;
-        if (!dataDirSet) {
-            Engine::SetDataDir(std::filesystem::temp_directory_path() /
-                               ("wash_test_audio_" + std::to_string(::getpid())));
-            dataDirSet = true;
-        }
+        TestSupport::UseTestDataDir("audio");
         Engine::SettingsStore::Instance().DeleteAll();
         Engine::GameClock::Reset();
         Engine::TweenManager::Instance().KillAll();

@@ -4,30 +4,19 @@
 // folder's small templates as resources.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 
-#include "engine/platform/DataDir.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/templates/TemplateStore.h"
 #include "framework/message/MessageCenter.h"
+#include "support/TestDataDir.h"
 
 class EconomyFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() /
-            ("wash_test_economy_" + std::to_string(::getpid()));
-        Engine::SetDataDir(dir);
-        // Registered before the store opens, so it runs after the store has closed at exit.
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(DataFolder(), ec);
-        });
+        const std::filesystem::path& dir = DataFolder();  // set before the store first opens
         ASSERT_EQ(Store().File().parent_path(), dir) << "the store must not be the player's own";
     }
 
@@ -45,10 +34,7 @@ protected:
     }
 
     static const std::filesystem::path& DataFolder() {
-        static const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() /
-            ("wash_test_economy_" + std::to_string(::getpid()));
-        return dir;
+        return TestSupport::UseTestDataDir("economy");
     }
     static Engine::SettingsStore& Store() { return Engine::SettingsStore::Instance(); }
 };

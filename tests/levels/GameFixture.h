@@ -5,9 +5,7 @@
 // runs by itself: tests step the scheduler, the clock and the gun by hand.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +17,6 @@
 #include "economy/SkinManager.h"
 #include "engine/animation/ExtrasReaders.h"
 #include "engine/input/Input.h"
-#include "engine/platform/DataDir.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/templates/TemplateStore.h"
@@ -29,6 +26,7 @@
 #include "framework/scheduler/Scheduler.h"
 #include "levels/ILevelWorld.h"
 #include "levels/LevelManager.h"
+#include "support/TestDataDir.h"
 #include "ui/framework/UIManager.h"
 
 // Records what the level layer asks of the washing world and plays the world's reports.
@@ -77,12 +75,8 @@ public:
 class GameFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Engine::SetDataDir(DataFolder());
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(DataFolder(), ec);
-        });
-        ASSERT_EQ(Engine::SettingsStore::Instance().File().parent_path(), DataFolder());
+        const std::filesystem::path& dir = DataFolder();  // set before the store first opens
+        ASSERT_EQ(Engine::SettingsStore::Instance().File().parent_path(), dir);
         Engine::UI::RegisterUIComponents();
         Engine::RegisterExtrasComponentReaders();
         AppTemplates::Register();
@@ -138,11 +132,7 @@ protected:
         for (int i = 0; i < 8; ++i) Scheduler::Instance().Update();
     }
 
-    static const std::filesystem::path& DataFolder() {
-        static const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                                 ("wash_test_game_" + std::to_string(::getpid()));
-        return dir;
-    }
+    static const std::filesystem::path& DataFolder() { return TestSupport::UseTestDataDir("game"); }
 
     RecordingWorld world;
     std::unique_ptr<Engine::Scene> _scene;

@@ -6,9 +6,7 @@
 // them, and taps go through the UI's own event path.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +14,6 @@
 #include "audio/AndroidSoundTool.h"
 #include "audio/AudioPort.h"
 #include "audio/SoundManager.h"
-#include "engine/platform/DataDir.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
@@ -30,6 +27,7 @@
 #include "java/desktop/AudioCenterStandIn.h"
 #include "java/desktop/DesktopSdk.h"
 #include "java/desktop/VibratorStandIn.h"
+#include "support/TestDataDir.h"
 
 namespace ScreensTest {
 
@@ -73,12 +71,7 @@ protected:
     static constexpr Engine::Vec2 kScreen{1080, 1920};
 
     void SetUp() override {
-        static bool dataDirSet = false;
-        if (!dataDirSet) {
-            Engine::SetDataDir(std::filesystem::temp_directory_path() /
-                               ("wash_test_screens_" + std::to_string(::getpid())));
-            dataDirSet = true;
-        }
+        TestSupport::UseTestDataDir("screens");
         if (!keepStore) Engine::SettingsStore::Instance().DeleteAll();
         keepStore = false;
         Engine::GameClock::Reset();

@@ -3,14 +3,11 @@
 // empty settings store, game time 0, and no timers or listeners left from earlier tests.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/platform/DataDir.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/GameClock.h"
@@ -19,16 +16,12 @@
 #include "java/SceneMessages.h"
 #include "java/desktop/DesktopSdk.h"
 #include "sdk/RozezaConfig.h"
+#include "support/TestDataDir.h"
 
 class SdkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool dataDirSet = false;
-        if (!dataDirSet) {
-            Engine::SetDataDir(std::filesystem::temp_directory_path() /
-                               ("wash_test_sdk_" + std::to_string(::getpid())));
-            dataDirSet = true;
-        }
+        TestSupport::UseTestDataDir("sdk");
         Engine::SettingsStore::Instance().DeleteAll();
         Engine::GameClock::Reset();
         MessageCenter::Clear();
