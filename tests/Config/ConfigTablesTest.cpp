@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +9,7 @@
 #include "Config/ConfigManger.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
+#include "support/TestAssets.h"
 
 using namespace Assets::Config;
 using Engine::LogCapture;
@@ -17,19 +17,9 @@ using Engine::LogLevel;
 
 namespace {
 
-std::filesystem::path AssetsDir() {
-    const char* dir = std::getenv("WASH_ASSETS_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(WASH_TEST_ASSETS_DIR);
-}
-
-// Serves table texts from memory, keyed by resource path.
-ConfigLoadTool::TextSource Texts(std::map<std::string, std::string> texts) {
-    return [texts = std::move(texts)](std::string_view path) -> std::optional<std::string> {
-        auto it = texts.find(std::string(path));
-        if (it == texts.end()) return std::nullopt;
-        return it->second;
-    };
-}
+using TestSupport::AssetsDir;
+// Table texts served from memory, keyed by resource path.
+const auto Texts = TestSupport::TextsFromMemory;
 
 std::string Level(uint32_t id, int coin = 20) {
     return R"({"ID": )" + std::to_string(id) +

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +9,7 @@
 #include "LocalizationTool/LocalizeLog.h"
 #include "LocalizationTool/LocalizeManager.h"
 #include "engine/log/Log.h"
+#include "support/TestAssets.h"
 
 using namespace LocalizationTool;
 using Engine::LogCapture;
@@ -17,18 +17,8 @@ using Engine::LogLevel;
 
 namespace {
 
-std::filesystem::path AssetsDir() {
-    const char* dir = std::getenv("WASH_ASSETS_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(WASH_TEST_ASSETS_DIR);
-}
-
-LocalizeManager::TextSource Texts(std::map<std::string, std::string> texts) {
-    return [texts = std::move(texts)](std::string_view path) -> std::optional<std::string> {
-        auto it = texts.find(std::string(path));
-        if (it == texts.end()) return std::nullopt;
-        return it->second;
-    };
-}
+using TestSupport::AssetsDir;
+const auto Texts = TestSupport::TextsFromMemory;
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,9 +11,11 @@
 
 #include "modelgen/GlbWriter.h"
 #include "modelgen/ModelSource.h"
+#include "support/TestAssets.h"
 
 using namespace ModelGen;
 namespace fs = std::filesystem;
+using TestSupport::AssetsDir;
 
 namespace {
 
@@ -23,11 +24,6 @@ std::string ReadFile(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-fs::path AssetsDir() {
-    const char* dir = std::getenv("WASH_ASSETS_DIR");
-    return dir ? fs::path(dir) : fs::path(WASH_TEST_ASSETS_DIR);
 }
 
 Mesh Build(const std::string& source) {

@@ -16,6 +16,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/TemplateStore.h"
+#include "support/TestAssets.h"
 #include "washing/PointList.h"
 
 namespace fs = std::filesystem;
@@ -23,9 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 nlohmann::json Table(const char* name) {
-    const char* assets = std::getenv("WASH_ASSETS_DIR");
-    std::ifstream in(fs::path(assets ? assets : "assets") / "Resources/Config" /
-                     (std::string(name) + ".json"));
+    std::ifstream in(TestSupport::AssetsDir() / "Resources/Config" / (std::string(name) + ".json"));
     return nlohmann::json::parse(in, nullptr, false);
 }
 

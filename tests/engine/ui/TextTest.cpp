@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,14 +10,14 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
+#include "support/TestAssets.h"
 
 using namespace UiTest;
 
 namespace {
 
 std::shared_ptr<Font> LoadShippedFont() {
-    const char* dir = std::getenv("WASH_ASSETS_DIR");
-    std::string path = std::string(dir ? dir : "assets") + "/Resources/Fonts/DejaVuSans.ttf";
+    const std::string path = (TestSupport::AssetsDir() / "Resources/Fonts/DejaVuSans.ttf").string();
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     return Font::FromBytes(std::move(bytes), path);
