@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedClick.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppHost.h"
 #include "engine/render/Camera.h"
@@ -42,25 +43,6 @@ using namespace Engine::UI;
 
 namespace {
 
-struct Click {
-    float x = 0, y = 0;
-    uint64_t frame = 0;
-};
-
-// "X,Y@FRAME"
-bool ParseClick(const std::string& s, Click& out) {
-    const size_t comma = s.find(','), at = s.find('@');
-    if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
-    try {
-        out.x = std::stof(s.substr(0, comma));
-        out.y = std::stof(s.substr(comma + 1, at - comma - 1));
-        out.frame = std::stoull(s.substr(at + 1));
-    } catch (...) {
-        return false;
-    }
-    return true;
-}
-
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
@@ -72,7 +54,7 @@ struct DemoArgs {
     uint64_t banner = 2, interstitial = 40, video = 80;
     std::optional<float> videoSeconds;
     int fps = 0;  // frame-rate cap for runs driven by a real mouse (Xvfb has no vsync); 0: none
-    std::vector<Click> clicks;
+    std::vector<ScriptedClick> clicks;
 };
 
 bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
@@ -94,9 +76,9 @@ bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
         } else if (a == "--fps") {
             ok = ok && ParseNumber(value, out.fps) && out.fps >= 0;
         } else if (a == "--click") {
-            Click c;
-            ok = ok && ParseClick(value, c);
-            if (ok) out.clicks.push_back(c);
+            const std::optional<ScriptedClick> c = ok ? ParseScriptedClick(value) : std::nullopt;
+            ok = c.has_value();
+            if (ok) out.clicks.push_back(*c);
         } else if (a == "--sdk-trace" || a == "--sdk-config") {
             // Read by the SDK's own option parser.
         } else {
@@ -255,11 +237,8 @@ int main(int argc, char** argv) {
     });
 
     // Scripted clicks, through the same input path as a finger.
-    for (const Click& c : args.clicks) {
-        const Vec2 p{c.x, static_cast<float>(host.DrawableHeight()) - c.y};
-        Input::Instance().QueueScripted({c.frame, PointerPhase::Down, p});
-        Input::Instance().QueueScripted({c.frame + 1, PointerPhase::Up, p});
-    }
+    for (const ScriptedClick& c : args.clicks)
+        QueueScriptedClick(Input::Instance(), c, static_cast<float>(host.DrawableHeight()));
 
     // Held outside the hook: the frame loop runs a copy of each hook.
     auto next = std::chrono::steady_clock::now();

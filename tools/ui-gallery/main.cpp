@@ -4,11 +4,13 @@
 // rows change what the screens show, so a scripted --click can be checked on a screenshot.
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Primitives.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedClick.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppHost.h"
 #include "engine/render/Camera.h"
@@ -31,25 +33,6 @@ using namespace Engine;
 using namespace Engine::UI;
 
 namespace {
-
-struct Click {
-    float x = 0, y = 0;
-    uint64_t frame = 0;
-};
-
-// "X,Y@FRAME"
-bool ParseClick(const std::string& s, Click& out) {
-    size_t comma = s.find(','), at = s.find('@');
-    if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
-    try {
-        out.x = std::stof(s.substr(0, comma));
-        out.y = std::stof(s.substr(comma + 1, at - comma - 1));
-        out.frame = std::stoull(s.substr(at + 1));
-    } catch (...) {
-        return false;
-    }
-    return true;
-}
 
 template <class T>
 T* Find(GameObject* root, const std::string& path) {
@@ -97,12 +80,12 @@ int main(int argc, char** argv) {
     options.title = "UI Gallery";
     ParsedArgs args = ParseAppArgs(argc, argv, options);
     if (!args.ok) return 2;
-    std::vector<Click> clicks;
+    std::vector<ScriptedClick> clicks;
     for (size_t i = 0; i < args.rest.size(); ++i) {
-        Click c;
+        std::optional<ScriptedClick> c;
         if (args.rest[i] == "--click" && i + 1 < args.rest.size() &&
-            ParseClick(args.rest[i + 1], c)) {
-            clicks.push_back(c);
+            (c = ParseScriptedClick(args.rest[i + 1]))) {
+            clicks.push_back(*c);
             ++i;
         } else {
             Log::Error("ui-gallery: unknown argument " + args.rest[i] +
@@ -186,11 +169,8 @@ int main(int argc, char** argv) {
     }
 
     // Scripted clicks, through the same input path as a finger.
-    for (const Click& c : clicks) {
-        Vec2 p{c.x, static_cast<float>(host.DrawableHeight()) - c.y};
-        Input::Instance().QueueScripted({c.frame, PointerPhase::Down, p});
-        Input::Instance().QueueScripted({c.frame + 1, PointerPhase::Up, p});
-    }
+    for (const ScriptedClick& c : clicks)
+        QueueScriptedClick(Input::Instance(), c, static_cast<float>(host.DrawableHeight()));
     host.AddFrameHook(FramePhase::AfterComponents, [spinner] {
         if (spinner) spinner->SetLocalEulerAngles({20, GameClock::Time() * 40, 0});
     });

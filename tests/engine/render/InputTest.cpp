@@ -1,7 +1,9 @@
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedClick.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace Engine;
@@ -100,6 +102,46 @@ TEST(InputTouch, BackKeyAndUiHookLastOneFrame) {
     EXPECT_FALSE(in.BackKeyDown());
     in.SetScreenHeight(960);
     EXPECT_EQ(in.TopLeft({10, 150}), Vec2(10, 810));
+    in.Reset();
+}
+
+TEST(InputTouch, ScriptedClickTextAndReplay) {
+    struct Case {
+        const char* text;
+        std::optional<ScriptedClick> expected;
+    };
+    const Case cases[] = {
+        {"120,340@7", ScriptedClick{120, 340, 7}},
+        {"12.5,0@0", ScriptedClick{12.5f, 0, 0}},
+        {"120,340", std::nullopt},    // no frame
+        {"120@7,340", std::nullopt},  // frame before the comma
+        {"x,340@7", std::nullopt},
+        {"120,340@", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<ScriptedClick> got = ParseScriptedClick(c.text);
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (!got) continue;
+        EXPECT_EQ(got->x, c.expected->x);
+        EXPECT_EQ(got->y, c.expected->y);
+        EXPECT_EQ(got->frame, c.expected->frame);
+    }
+
+    // Pressed on its frame, released on the next, at the bottom-left pixel of the same point.
+    Input& in = Input::Instance();
+    in.Reset();
+    QueueScriptedClick(in, {30, 100, 3}, 960);
+    std::string seen;
+    for (uint64_t f = 1; f <= 5; ++f) {
+        in.BeginFrame(f);
+        seen += in.IsDown() ? 'D' : in.IsUp() ? 'U' : in.IsMove() ? 'M' : '.';
+        if (f == 3) {
+            EXPECT_EQ(in.Position(), Vec2(30, 860));
+        }
+    }
+    EXPECT_EQ(seen, "..DU.");
     in.Reset();
 }
 
