@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "audio/AudioPort.h"
-#include "audio/SoundEvent.h"
 #include "engine/tween/Tween.h"
+#include "framework/event/CallbackEvent.h"
 #include "framework/singleton/ScenoSingleton.h"
 
 class SoundManager : public ScenoSingleton<SoundManager> {
@@ -63,7 +63,7 @@ public:
     bool SoundOn() const { return _soundOn; }
     bool MusicOn() const { return _musicOn; }
     // Raised after the music switch changed, with the new value.
-    Audio::SoundEvent<bool> OnMusicStateChange;
+    Extend::Event::CallbackEvent<bool> OnMusicStateChange;
 
     void PlayOneShot(std::string_view name, int priority);
     void PlayOneShot(const Audio::AudioClipPtr& clip);

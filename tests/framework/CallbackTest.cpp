@@ -1,4 +1,5 @@
 #include "framework/event/Callback.h"
+#include "framework/event/CallbackEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,44 @@ TEST(Callback, FreeFunctionsCompareByFunction) {
     EXPECT_EQ(cb.TargetName(), "");
     cb(3);
     EXPECT_EQ(g_freeCalls, 3);
+}
+
+TEST(CallbackEvent, RaisesASnapshotRemovesTheLatestEqualAndCopiesEmpty) {
+    using Extend::Event::CallbackEvent;
+    struct SelfRemoving {
+        CallbackEvent<int>* event = nullptr;
+        int calls = 0;
+        void OnValue(int) {
+            ++calls;
+            event->Remove(EXTEND_CALLBACK(this, &SelfRemoving::OnValue));
+        }
+    };
+    CallbackEvent<int> event;
+    Plain plain;
+    SelfRemoving once{&event};
+    event.Add(EXTEND_CALLBACK(&once, &SelfRemoving::OnValue));
+    event.Add(EXTEND_CALLBACK(&plain, &Plain::OnValue));
+    event.Add(EXTEND_CALLBACK(&plain, &Plain::OnValue));
+    event.Add({});  // an empty callback is not kept
+    ASSERT_EQ(event.Count(), 3u);
+
+    // The handler that removes itself still lets the rest of this raise run.
+    event.Raise(4);
+    EXPECT_EQ(once.calls, 1);
+    EXPECT_EQ(plain.calls, 2);
+    EXPECT_EQ(plain.last, 4);
+    event.Raise(5);
+    EXPECT_EQ(once.calls, 1);
+    EXPECT_EQ(plain.calls, 4);
+
+    // A copy (a cloned owner) starts without the original's handlers.
+    CallbackEvent<int> copy = event;
+    EXPECT_FALSE(copy.HasHandlers());
+    copy = event;
+    EXPECT_FALSE(copy.HasHandlers());
+
+    event.Remove(EXTEND_CALLBACK(&plain, &Plain::OnValue));
+    EXPECT_EQ(event.Count(), 1u);
+    event.Clear();
+    EXPECT_FALSE(event.HasHandlers());
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "sdk/SdkEvent.h"
+#include "framework/event/CallbackEvent.h"
 
 class GameADManager : public Engine::ComponentBase<GameADManager> {
 public:
@@ -19,8 +19,8 @@ public:
     static GameADManager* instance();
 
     // Raised with the event type the SDK echoes: watched to the end / not finished.
-    static inline SdkEvent<std::string> eventAwardVideoCallBack;
-    static inline SdkEvent<std::string> eventAwardVideoClose;
+    static inline Extend::Event::CallbackEvent<std::string> eventAwardVideoCallBack;
+    static inline Extend::Event::CallbackEvent<std::string> eventAwardVideoClose;
 
     void Initialize();
     void IniAds(bool isgdpr);

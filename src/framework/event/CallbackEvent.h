@@ -1,23 +1,26 @@
 #pragma once
-// A multicast event of bound callbacks, removed again by target and method. Raising runs a
-// snapshot of the handlers, so a handler may unsubscribe itself while it runs. Copying an event
-// (cloning its owner) gives one without handlers: they are bound to the live original.
+// A multicast event of bound callbacks: handlers are added and removed by target and method (see
+// Callback.h), and raising runs a snapshot of the handlers, so a handler may unsubscribe itself
+// while it runs. Copying an event (cloning its owner) gives one without handlers: they are bound
+// to the live original.
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "framework/event/Callback.h"
 
-namespace Audio {
+namespace Extend::Event {
 
 template <class... Args>
-class SoundEvent {
+class CallbackEvent {
 public:
-    using Handler = Extend::Event::Callback<Args...>;
+    using Handler = Callback<Args...>;
 
-    SoundEvent() = default;
-    SoundEvent(const SoundEvent&) {}
-    SoundEvent& operator=(const SoundEvent&) {
+    CallbackEvent() = default;
+    CallbackEvent(const CallbackEvent&) {}
+    CallbackEvent& operator=(const CallbackEvent&) {
         _handlers.clear();
         return *this;
     }
@@ -31,13 +34,15 @@ public:
         if (it != _handlers.rend()) _handlers.erase(std::next(it).base());
     }
     bool HasHandlers() const { return !_handlers.empty(); }
+    std::size_t Count() const { return _handlers.size(); }
     void Raise(const Args&... args) const {
         const std::vector<Handler> snapshot = _handlers;
         for (const Handler& h : snapshot) h.Invoke(args...);
     }
+    void Clear() { _handlers.clear(); }
 
 private:
     std::vector<Handler> _handlers;
 };
 
-}  // namespace Audio
+}  // namespace Extend::Event
