@@ -2,7 +2,8 @@
 // loads the start scene and runs the frame loop; the scene's "Main" brings the game up.
 //
 //   washgame [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S] [--data-dir DIR]
-//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open]] [--script FILE]
+//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open]] [--sync-frames]
+//            [--script FILE]
 //            [--record FILE] [--stats]
 //            [--sdk-config FILE] [--sdk-trace FILE]
 //
@@ -11,6 +12,8 @@
 //   --autoplay-settings M    before the first start: "toggle" flips the music and vibration
 //                            switches in the settings overlay, "open" opens it and stops there
 //   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
+//   --sync-frames  waits for each frame's drawing to finish before the next one begins (off-screen
+//                runs: true frame times, and a bounded queue in the software rasteriser)
 //   --stats      prints each level's start (id, resident memory) and frames to completion, the
 //                saved progress at start and at exit, the median frame time and the CPU time
 //                per frame outside drawing
@@ -37,6 +40,7 @@
 #include "engine/platform/AppHost.h"
 #include "engine/platform/DataDir.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateStore.h"
@@ -61,6 +65,7 @@ struct GameArgs {
     bool autoplay = false;
     App::AutoplayOptions autoplayOptions;
     bool stats = false;
+    bool syncFrames = false;
     std::string script;
     std::string record;
 };
@@ -94,6 +99,8 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             }
         } else if (a == "--stats") {
             out.stats = true;
+        } else if (a == "--sync-frames") {
+            out.syncFrames = true;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--record") {
@@ -305,6 +312,13 @@ int main(int argc, char** argv) {
         if (autoplay) autoplay->Tick(frame);
     });
 
+    // Off screen the swap neither waits for the frame's drawing nor holds the next frame back, so
+    // Mesa's software rasteriser queues frame after frame (and the buffers each uploaded): the
+    // frame times then show only the CPU's pace and memory climbs into gigabytes. Waiting for each
+    // frame keeps both honest in scripted runs.
+    if (args.syncFrames)
+        host.AddFrameHook(Engine::FramePhase::AfterRender,
+                          [] { Engine::Renderer::Instance().Finish(); });
     FrameStats stats;
     LevelStats levelStats;
     bool endMarkAdded = false;
