@@ -19,6 +19,7 @@
 #include "java/desktop/AudioCenterStandIn.h"
 #include "java/desktop/DesktopSdk.h"
 #include "java/desktop/VibratorStandIn.h"
+#include "support/CallText.h"
 #include "support/TestDataDir.h"
 
 namespace AudioTest {
@@ -148,13 +149,7 @@ protected:
         if (!plugin) return out;
         for (const auto& call : plugin->Calls()) {
             if (!only.empty() && call.method != only) continue;
-            std::string text = call.method + "(";
-            for (std::size_t i = 0; i < call.args.size(); ++i) {
-                if (i) text += ",";
-                const auto& a = call.args[i];
-                text += a.is_string() ? a.get<std::string>() : a.dump();
-            }
-            out.push_back(text + ")");
+            out.push_back(TestSupport::CallText(call));
         }
         return out;
     }

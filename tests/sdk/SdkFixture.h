@@ -16,6 +16,7 @@
 #include "java/SceneMessages.h"
 #include "java/desktop/DesktopSdk.h"
 #include "sdk/RozezaConfig.h"
+#include "support/CallText.h"
 #include "support/TestDataDir.h"
 
 class SdkFixture : public ::testing::Test {
@@ -63,13 +64,7 @@ protected:
         for (const auto& call : sdk->Calls()) {
             if (only.size() && std::find(only.begin(), only.end(), call.method) == only.end())
                 continue;
-            std::string text = call.method + "(";
-            for (std::size_t i = 0; i < call.args.size(); ++i) {
-                if (i) text += ",";
-                const auto& a = call.args[i];
-                text += a.is_string() ? a.get<std::string>() : a.dump();
-            }
-            out.push_back(text + ")");
+            out.push_back(TestSupport::CallText(call));
         }
         return out;
     }
