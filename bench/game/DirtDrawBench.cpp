@@ -189,10 +189,8 @@ int main(int argc, char** argv) {
     const int layer = look->gameObject()->Layer();
     const float scale = look->transform()->LossyScale().x;
 
-    // Every piece turned its own way, as the pieces sit after spawning.
-    std::vector<Engine::Quat> rotations(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        rotations[i] = Engine::Quat::AngleAxis(static_cast<float>(i * 37 % 360), {0.3f, 1, 0.2f});
+    // Attached pieces sit unturned on their points, as the spawner leaves them.
+    const std::vector<Engine::Quat> rotations(points.size(), Engine::Quat::Identity());
 
     std::vector<double> frameMs;
     std::optional<std::chrono::steady_clock::time_point> last;
