@@ -299,6 +299,7 @@ bool AppHost::RunFrame(Scene& scene) {
     renderer.RenderFrame(scene);
     if (last && !_options.screenshot.empty()) renderer.SaveScreenshot(_options.screenshot);
     if (_impl->window) SDL_GL_SwapWindow(_impl->window);
+    renderer.EndFrame();
 
     // 8. After render.
     Hooks(FramePhase::AfterRender).Run();

@@ -79,6 +79,7 @@ struct LightParams {
 
 struct Renderer::Impl {
     bool context = false;
+    GLsync frameFence = nullptr;  // end of the last presented frame
     Programs programs;
     GLuint emptyVao = 0;  // for buffer-less draws (gradient, billboards)
     GLuint instanceBuffer = 0, billboardBuffer = 0;
@@ -497,6 +498,10 @@ bool Renderer::AttachContext() {
 
 void Renderer::DetachContext() {
     if (!_impl->context) return;
+    if (_impl->frameFence) {
+        glDeleteSync(_impl->frameFence);
+        _impl->frameFence = nullptr;
+    }
     for (MeshEntry& m : _impl->meshes) ReleaseMesh(m.gpu);
     for (TextureEntry& t : _impl->textures) {
         if (t.gl) glDeleteTextures(1, &t.gl);
@@ -846,6 +851,16 @@ void Renderer::DrawUiList(const UiDrawList& list, const CameraFrame& frame) {
 
 void Renderer::Finish() {
     if (_impl->context) glFinish();
+}
+
+void Renderer::EndFrame() {
+    if (!_impl->context) return;
+    // Wait for the previous frame, then mark this one: at most one frame is ever queued.
+    if (_impl->frameFence) {
+        glClientWaitSync(_impl->frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+        glDeleteSync(_impl->frameFence);
+    }
+    _impl->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -106,6 +106,10 @@ public:
 
     // Waits until the GPU has carried out everything issued so far (benchmarks, timing).
     void Finish();
+    // Called by the app host after presenting a frame: waits until the previous frame has been
+    // drawn, so at most one frame is queued. Off screen (and with a software rasteriser) nothing
+    // else holds the CPU back, and queued frames would grow memory without bound.
+    void EndFrame();
 
     // The window's current picture as RGBA8 rows, top row first. False without a context.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
