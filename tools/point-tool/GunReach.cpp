@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
@@ -47,6 +48,49 @@ const json* FindPath(const json& node, const std::string& path, Vec3& offset) {
         }
     }
     return at;
+}
+
+// A node's local position and rotation (Euler degrees, the engine's convention); no scale.
+struct LocalPose {
+    Vec3 position{};
+    Quat rotation{};
+};
+
+LocalPose ReadLocalPose(const json& node) {
+    LocalPose pose;
+    auto t = node.find("transform");
+    if (t == node.end()) return pose;
+    if (auto p = t->find("position"); p != t->end() && p->is_array() && p->size() == 3)
+        pose.position = {(*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>()};
+    if (auto r = t->find("rotation"); r != t->end() && r->is_array() && r->size() == 3)
+        pose.rotation =
+            Quat::FromEuler((*r)[0].get<float>(), (*r)[1].get<float>(), (*r)[2].get<float>());
+    return pose;
+}
+
+// The nodes on a "/"-separated path below `node`, in order; empty when a step is missing.
+std::vector<const json*> NodesOnPath(const json& node, const std::string& path) {
+    std::vector<const json*> nodes;
+    const json* at = &node;
+    std::stringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');) {
+        if (part.empty()) continue;
+        at = FindChild(*at, part);
+        if (!at) return {};
+        nodes.push_back(at);
+    }
+    return nodes;
+}
+
+// Position and rotation of the end of `nodes` in the frame of their first node's parent.
+LocalPose Compose(const std::vector<const json*>& nodes, size_t from, size_t to) {
+    LocalPose acc;
+    for (size_t i = from; i < to; ++i) {
+        const LocalPose local = ReadLocalPose(*nodes[i]);
+        acc.position = acc.position + acc.rotation * local.position;
+        acc.rotation = acc.rotation * local.rotation;
+    }
+    return acc;
 }
 
 bool ReadRange(const json& props, const char* key, AngleRange& out) {
@@ -95,7 +139,19 @@ bool ReadGunRig(const std::filesystem::path& scenePrefab, GunRig& rig) {
             return false;
         }
         read.rest = actor;
-        read.nozzle = nozzle - holder;  // the jet's start relative to the gun holder
+        // Between the rig and the gun holder there may be fixed nodes (a downward aim, say); the
+        // holder's own rotation is what the drag sets, so only its position counts. Below the
+        // holder, every node's position and rotation carry the jet.
+        const std::vector<const json*> toGun = NodesOnPath(*gunObj, gunPath);
+        const std::vector<const json*> toWater = NodesOnPath(*gunObj, waterPath);
+        const size_t actorDepth = NodesOnPath(*gunObj, actorPath).size();
+        const LocalPose between = Compose(toGun, actorDepth, toGun.size() - 1);
+        read.holderFrame = between.rotation;
+        read.holderOffset =
+            between.position + between.rotation * ReadLocalPose(*toGun.back()).position;
+        const LocalPose jet = Compose(toWater, toGun.size(), toWater.size());
+        read.nozzle = jet.position;
+        read.nozzleRotation = jet.rotation;
         if (!ReadRange(*props, "ActorRotRange", read.tilt) ||
             !ReadRange(*props, "GunPosRangeX", read.posX) ||
             !ReadRange(*props, "GunRotRangeY", read.yaw) ||
@@ -116,8 +172,9 @@ Engine::Ray GunRay(const GunRig& rig, float side, float tiltDeg) {
     const Quat rigRot = Quat::FromEuler(tiltDeg, 0, 0);
     const Quat gunRot =
         Quat::FromEuler(0, side * rig.yaw.Width() / 2, -side * rig.roll.Width() / 2);
-    const Quat rot = rigRot * gunRot;
-    return {rigPos + rot * rig.nozzle, rot * Vec3::Forward()};
+    const Vec3 holderPos = rigPos + rigRot * rig.holderOffset;
+    const Quat rot = rigRot * rig.holderFrame * gunRot;
+    return {holderPos + rot * rig.nozzle, rot * rig.nozzleRotation * Vec3::Forward()};
 }
 
 std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Vec3> points, float reach,

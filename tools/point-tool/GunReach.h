@@ -26,7 +26,10 @@ struct AngleRange {
 // The rig's geometry and ranges, as the start scene sets them.
 struct GunRig {
     Engine::Vec3 rest{0, 0.6f, 3};          // the rig's rest position (world)
+    Engine::Vec3 holderOffset{};            // the gun holder's position in the rig's frame
+    Engine::Quat holderFrame{};             // fixed turn of the holder's parent (an aim pitch)
     Engine::Vec3 nozzle{0, 0.07f, -0.47f};  // the jet's start, local to the gun holder
+    Engine::Quat nozzleRotation{};          // the jet holder's turn, local to the gun holder
     AngleRange tilt{-30, 9};                // rig tilt about X, degrees
     AngleRange posX{-1.2f, 1.2f};           // rig sideways range; only the width counts
     AngleRange yaw{-14, 14};                // gun yaw over the sideways range, degrees
