@@ -34,7 +34,6 @@
 #include "audio/SoundManager.h"
 #include "audio/VibratorTool.h"
 #include "economy/PlayerData.h"
-#include "engine/animation/ExtrasReaders.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppHost.h"
@@ -47,7 +46,6 @@
 #include "engine/time/GameClock.h"
 #include "engine/ui/UIHost.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/UITemplates.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
 #include "java/desktop/DesktopSdk.h"
@@ -264,10 +262,8 @@ int main(int argc, char** argv) {
     Engine::Scene scene("Start");
     Engine::Scene::SetActive(&scene);
 
-    // Template readers: toolkit, widgets, engine extras, then the game's own components.
-    Engine::UI::RegisterUIComponents();
+    // Template readers of the game's own components (the engine's register themselves).
     RegisterUIWidgets();
-    Engine::RegisterExtrasComponentReaders();
     AppTemplates::Register();
     RegisterScreens();
 

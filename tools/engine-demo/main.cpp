@@ -9,7 +9,6 @@
 #include <string>
 
 #include "DemoComponents.h"
-#include "engine/animation/ExtrasReaders.h"
 #include "engine/assets/MeshLibrary.h"
 #include "engine/assets/Primitives.h"
 #include "engine/input/Input.h"
@@ -54,7 +53,6 @@ int main(int argc, char** argv) {
     Scene scene("EngineDemo");
     Scene::SetActive(&scene);
     EngineDemo::RegisterDemoComponents();
-    RegisterExtrasComponentReaders();  // Animator, ParticleSystem, colliders
     Renderer::Instance().SetBackgroundGradient(Color(0.36f, 0.62f, 0.93f), Color(0.93f, 0.96f, 1));
 
     GameObject* root = TemplateStore::Instance().Instantiate(templatePath);

@@ -31,7 +31,6 @@
 #include "engine/ui/UIResources.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/UITemplates.h"
 #include "java/HostPlayer.h"
 #include "java/JavaClass.h"
 #include "java/SceneMessages.h"
@@ -154,7 +153,6 @@ int main(int argc, char** argv) {
     if (!host.Open(options)) return 1;
     Scene scene("SdkOverlayDemo");
     Scene::SetActive(&scene);
-    RegisterUIComponents();
 
     GameObject* mainCam = GameObject::Create("Main Camera", nullptr, &scene);
     auto* camera = mainCam->AddComponent<Camera>();

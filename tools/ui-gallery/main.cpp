@@ -27,7 +27,6 @@
 #include "engine/ui/UIHost.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/UITemplates.h"
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -98,7 +97,6 @@ int main(int argc, char** argv) {
     if (!host.Open(options)) return 1;
     Scene scene("UIGallery");
     Scene::SetActive(&scene);
-    RegisterUIComponents();
 
     GameObject* mainCam = GameObject::Create("Main Camera", nullptr, &scene);
     auto* camera = mainCam->AddComponent<Camera>();

@@ -25,7 +25,6 @@
 #include "ContactSheet.h"
 #include "DemoScene.h"
 #include "DragWasher.h"
-#include "engine/animation/ExtrasReaders.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppHost.h"
@@ -37,7 +36,6 @@
 #include "engine/ui/UIHost.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/UITemplates.h"
 
 using namespace Engine;
 
@@ -133,8 +131,6 @@ int main(int argc, char** argv) {
     if (!ResourceStore::Instance().MountDefault()) return 1;
     Scene scene("WashingDemo");
     Scene::SetActive(&scene);
-    UI::RegisterUIComponents();
-    RegisterExtrasComponentReaders();  // the level templates' mesh colliders
     Renderer::Instance().SetBackgroundGradient(Color(0.43f, 0.78f, 1.0f), Color(0.89f, 0.96f, 1));
 
     WashingDemo::DemoScene demo;

@@ -23,7 +23,6 @@
 #include "engine/ui/UIHost.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/UITemplates.h"
 #include "ui/widgets/WashProgressBar.h"
 #include "ui/widgets/WidgetTemplates.h"
 
@@ -89,7 +88,6 @@ int main(int argc, char** argv) {
     if (!host.Open(options)) return 1;
     Scene scene("Screens");
     Scene::SetActive(&scene);
-    UI::RegisterUIComponents();
     RegisterUIWidgets();
 
     auto* camera = GameObject::Create("Main Camera", nullptr, &scene)->AddComponent<Camera>();
