@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "levels/LevelTemplates.h"
-#include "washing/gun/GunTemplates.h"
+#include "levels/gun/GunTemplates.h"
 
 namespace AppTemplates {
 

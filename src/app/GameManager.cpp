@@ -13,6 +13,8 @@
 void GameManager::Initialize() {
     _levelManager = &LevelManager::Instance();
     _analyticsManager = &GameAnalyticsManager::Instance();
+    _levelManager->SetLevelCompleteHandler(EXTEND_CALLBACK(this, &GameManager::GameComplete));
+    UIManager::Instance().SetGameFlow(this);
 }
 
 namespace {

@@ -15,13 +15,12 @@
 
 #include "Config/LevelData.h"
 #include "framework/singleton/Singleton.h"
+#include "ui/framework/IGameFlow.h"
 
 class LevelManager;
 class GameAnalyticsManager;
 
-enum class EBackToMenuType : int32_t { InGame = 0, Settlement = 1 };
-
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager>, public IGameFlow {
 public:
     // Game time between a level's completion and the result screen.
     static constexpr float kResultDelaySeconds = 2.5f;
@@ -31,12 +30,15 @@ public:
     // The record of the level completed last (the result screen reads its coins and id).
     const Assets::Config::LevelData* CurCompleteLvData = nullptr;
 
+    // Takes the level manager and analytics, and installs itself as the screens' game flow and as
+    // the level manager's completion handler.
     void Initialize() override;
     void LaunchGame();
-    void StartGame();
+    void StartGame() override;
     void GameComplete(const Assets::Config::LevelData* completeLvData);
-    void ToNextLevel();
-    void BackToMenu(EBackToMenuType type);
+    void ToNextLevel() override;
+    void BackToMenu(EBackToMenuType type) override;
+    const Assets::Config::LevelData* CompletedLevel() const override { return CurCompleteLvData; }
 
 private:
     void ShowGameOverUI();

@@ -1,7 +1,6 @@
 #include "levels/LevelManager.h"
 
 #include "Config/ConfigManger.h"
-#include "app/GameManager.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -12,7 +11,7 @@
 #include "levels/LevelControl_Nor.h"
 #include "levels/LevelPool.h"
 #include "levels/ModelRotate.h"
-#include "washing/gun/WaterGun.h"
+#include "levels/gun/WaterGun.h"
 
 namespace {
 constexpr const char* kTag = "Level";
@@ -118,7 +117,7 @@ void LevelManager::LevelComplete() {
     _levelState = ELevelState::Complete;
     if (WaterGun* gun = _waterGun.Get()) gun->StopAction();
     if (!_lvControlCurrent) return;
-    GameManager::Instance().GameComplete(_lvControlCurrent->CurLevelData());
+    if (_onLevelComplete) _onLevelComplete(_lvControlCurrent->CurLevelData());
     if (_levelMode == ELevelMode::Normal) _lvControlCurrent->AddLevelID();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
+#include "framework/event/Callback.h"
 #include "framework/singleton/Singleton.h"
 #include "levels/ILevelWorld.h"
 #include "levels/LevelEnums.h"
@@ -32,8 +33,16 @@ class LevelPool;
 class ModelRotate;
 class WaterGun;
 
+namespace Assets::Config {
+class LevelData;
+}
+
 class LevelManager : public Singleton<LevelManager> {
 public:
+    // Told of every completed level with its record, before a normal track advances. The game
+    // flow above this layer installs it when it initialises; unset, a completion reaches no one.
+    using LevelCompleteHandler = Extend::Event::Callback<const Assets::Config::LevelData*>;
+
     // Main camera depths: below the UI camera while screens sit over the model, above it when the
     // cleaned model shows over the result screen.
     static constexpr float kBackCameraDepth = -1.0f;
@@ -73,6 +82,7 @@ public:
     void ChooseLevel(ELevelMode levelMode, uint32_t lvid);
     void ToNextLv(bool autoStart);
     void SetMainCameraDepth(bool back);
+    void SetLevelCompleteHandler(LevelCompleteHandler handler) { _onLevelComplete = handler; }
     void SetModelRotateSpeed(float speed);
     void HitModel(bool isHit, Engine::Vec3 pos);
 
@@ -91,6 +101,7 @@ private:
     LevelPool* _levelPool = nullptr;
     Engine::Ref<Engine::Camera> _mainCam;
     bool _autoStartLevel = false;
+    LevelCompleteHandler _onLevelComplete;
 
     ILevelWorld* _worldOverride = nullptr;
     std::unique_ptr<ILevelWorld> _gameWorld;  // the washing-world controller's adapter

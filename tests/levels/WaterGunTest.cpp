@@ -5,7 +5,7 @@
 #include "audio/VibratorTool.h"
 #include "engine/physics/BoxCollider.h"
 #include "framework/message/MessageID.h"
-#include "washing/gun/WaterGun.h"
+#include "levels/gun/WaterGun.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 
 #include "engine/scene/Object.h"
 #include "framework/singleton/Singleton.h"
+#include "ui/framework/IGameFlow.h"
 #include "ui/framework/UIBase.h"
 #include "ui/framework/UIManager_GetUIClass.h"
 
@@ -65,6 +66,11 @@ public:
     Engine::Transform* TopCanvas() const;
     Engine::Camera* UICamera() const;
 
+    // The game flow the screens call (start, next, back to menu). Installed by the game flow
+    // itself; null until then, and Initialize leaves it alone. Not owned.
+    void SetGameFlow(IGameFlow* flow) { _gameFlow = flow; }
+    IGameFlow* GameFlow() const { return _gameFlow; }
+
     // Resource folder of the screen templates.
     const std::string respath = "Prefabs/UI/";
 
@@ -97,4 +103,5 @@ private:
     Engine::Ref<Engine::GameObject> _topUITransform;
     Engine::Ref<Engine::Camera> _uiCamera;
     std::unique_ptr<UIFramework::Internal::UIManager_GetUIClass> _getUIClass;
+    IGameFlow* _gameFlow = nullptr;
 };

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Config/ConfigManger.h"
-#include "app/GameManager.h"
 #include "economy/PlayerData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIResources.h"
@@ -14,6 +13,7 @@
 #include "levels/LevelControl_Cha.h"
 #include "levels/LevelManager.h"
 #include "sdk/ads/AdsController.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ void GameOverUI::OnShow(const UIArgs&) {
         SetActive(Img_ChaLvIcon.Get(), false);
     }
 
-    const Assets::Config::LevelData* level = GameManager::Instance().CurCompleteLvData;
+    const IGameFlow* flow = UIManager::Instance().GameFlow();
+    const Assets::Config::LevelData* level = flow ? flow->CompletedLevel() : nullptr;
     _coinNum = level ? level->Coin : 0;
     if (Txt_CoinNum) Txt_CoinNum->SetText("+" + std::to_string(_coinNum));
     _hasGetMulti = false;
@@ -147,13 +148,14 @@ void GameOverUI::BtnEvnt_ADGet() {
 
 void GameOverUI::BtnEvnt_Back() {
     if (!_hasGetMulti) PayOnce(_coinNum);
-    GameManager::Instance().BackToMenu(EBackToMenuType::Settlement);
+    if (IGameFlow* flow = UIManager::Instance().GameFlow())
+        flow->BackToMenu(EBackToMenuType::Settlement);
     MessageCenter::SendMessage<bool>(MessageID::UI_GAMEOVER_BACK_TO_MENU, _isNormalLv);
 }
 
 void GameOverUI::BtnEvnt_Next() {
     if (!_hasGetMulti) PayOnce(_coinNum);
-    GameManager::Instance().ToNextLevel();
+    if (IGameFlow* flow = UIManager::Instance().GameFlow()) flow->ToNextLevel();
     MessageCenter::SendMessage<bool>(MessageID::UI_GAMEOVER_NEXT, _isNormalLv);
 }
 

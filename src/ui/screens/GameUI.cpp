@@ -1,8 +1,8 @@
 #include "ui/screens/GameUI.h"
 
-#include "app/GameManager.h"
 #include "levels/LevelControlBase.h"
 #include "levels/LevelManager.h"
+#include "ui/framework/UIManager.h"
 
 void GameUI::OnInitialize(Engine::Transform* uiRoot) {
     GameUIBase::OnInitialize(uiRoot);
@@ -21,7 +21,8 @@ void GameUI::OnShow(const UIArgs&) {
 }
 
 void GameUI::BtnEvnt_Home() {
-    GameManager::Instance().BackToMenu(EBackToMenuType::InGame);
+    if (IGameFlow* flow = UIManager::Instance().GameFlow())
+        flow->BackToMenu(EBackToMenuType::InGame);
 }
 
 WashProgress GameUI::CurrentLevelProgress() {

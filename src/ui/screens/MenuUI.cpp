@@ -1,6 +1,5 @@
 #include "ui/screens/MenuUI.h"
 
-#include "app/GameManager.h"
 #include "ui/framework/UIManager.h"
 
 void MenuUI::OnInitialize(Engine::Transform* uiRoot) {
@@ -18,7 +17,7 @@ void MenuUI::BindingBtnEvent() {
 void MenuUI::BtnEvnt_StartGame() {
     // The menu goes first, so the game flow opens the in-game bar over an empty bottom canvas.
     UIManager::Instance().CloseGameUI(NAME);
-    GameManager::Instance().StartGame();
+    if (IGameFlow* flow = UIManager::Instance().GameFlow()) flow->StartGame();
 }
 
 void MenuUI::BtnEvnt_Skin() {

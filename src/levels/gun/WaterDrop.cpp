@@ -1,4 +1,4 @@
-#include "washing/gun/WaterDrop.h"
+#include "levels/gun/WaterDrop.h"
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/GameObject.h"

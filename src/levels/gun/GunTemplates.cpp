@@ -1,4 +1,4 @@
-#include "washing/gun/GunTemplates.h"
+#include "levels/gun/GunTemplates.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,10 +6,10 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/TemplateContext.h"
 #include "engine/templates/TemplateJson.h"
-#include "washing/gun/WaterDrop.h"
-#include "washing/gun/WaterEffect.h"
-#include "washing/gun/WaterGun.h"
-#include "washing/gun/WaterGunAnimEvnt.h"
+#include "levels/gun/WaterDrop.h"
+#include "levels/gun/WaterEffect.h"
+#include "levels/gun/WaterGun.h"
+#include "levels/gun/WaterGunAnimEvnt.h"
 
 namespace {
 

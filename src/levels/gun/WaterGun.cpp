@@ -1,4 +1,4 @@
-#include "washing/gun/WaterGun.h"
+#include "levels/gun/WaterGun.h"
 
 #include <algorithm>
 
@@ -18,8 +18,8 @@
 #include "framework/message/MessageID.h"
 #include "levels/LevelConst.h"
 #include "levels/LevelManager.h"
-#include "washing/gun/MouseEvent.h"
-#include "washing/gun/WaterEffect.h"
+#include "levels/gun/MouseEvent.h"
+#include "levels/gun/WaterEffect.h"
 
 namespace {
 constexpr const char* kTag = "WaterGun";

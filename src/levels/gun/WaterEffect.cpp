@@ -1,4 +1,4 @@
-#include "washing/gun/WaterEffect.h"
+#include "levels/gun/WaterEffect.h"
 
 #include "audio/SoundConst.h"
 #include "audio/SoundManager.h"

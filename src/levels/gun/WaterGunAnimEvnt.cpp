@@ -1,4 +1,4 @@
-#include "washing/gun/WaterGunAnimEvnt.h"
+#include "levels/gun/WaterGunAnimEvnt.h"
 
 #include <memory>
 
