@@ -72,6 +72,7 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
     size_t rowsPerChunk = std::max<size_t>(1, chunks.front().chunk->capacity);
     size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerChunk);
     if (rows <= options.inlineBelowRows && dep.IsCompleted()) {
+        Detail::JobBodyScope body;
         for (const auto& s : chunks) fn(ChunkView(s.chunk, qd), s.firstIndex);
         return {};
     }
@@ -81,6 +82,7 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
         tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks.size(), grain),
                           [&](const tbb::blocked_range<size_t>& r) {
                               Detail::TakeOver(&chunks);
+                              Detail::JobBodyScope body;
                               for (size_t i = r.begin(); i != r.end(); ++i)
                                   fn(ChunkView(chunks[i].chunk, qd), chunks[i].firstIndex);
                               Detail::HandOver(&chunks);
@@ -100,6 +102,7 @@ void Run(EntityManager& em, const EntityQuery& query, Fn&& fn) {
     em.CompleteFor(*query.Data());
     std::vector<Detail::ChunkSpan> chunks;
     Detail::CollectChunks(em, query, chunks);
+    Detail::IterationScope iterating(em);
     for (const auto& s : chunks) fn(ChunkView(s.chunk, query.Data()), s.firstIndex);
 }
 

@@ -156,6 +156,7 @@ void EntityCommandBuffer::PlayRange(EntityManager& em, Chain& chain, uint32_t be
 }
 
 void EntityCommandBuffer::Playback(EntityManager& em) {
+    ECS_STRUCTURAL_CHANGE_GUARD(em);
     em.CompleteAllJobs();
     // Chains indexed by id, each with the entities its placeholders became.
     std::vector<Chain*> chains;

@@ -254,6 +254,7 @@ Entity EntityManager::CreateEntity() {
 }
 
 Entity EntityManager::CreateEntity(EntityArchetype archetype) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     return CreateEntityUnsynced(archetype);
 }
@@ -320,6 +321,7 @@ void EntityManager::CreateEntitiesUnsynced(EntityArchetype archetype, uint32_t c
 }
 
 void EntityManager::CreateEntities(EntityArchetype archetype, int count, std::vector<Entity>* out) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     if (out) out->reserve(out->size() + size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         Entity e = CreateEntity(archetype);
@@ -328,6 +330,7 @@ void EntityManager::CreateEntities(EntityArchetype archetype, int count, std::ve
 }
 
 void EntityManager::DestroyEntity(Entity e) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     const Record* rec = Alive(e);
     if (!rec) {
@@ -345,11 +348,13 @@ void EntityManager::DestroyEntity(Entity e) {
 }
 
 void EntityManager::DestroyEntity(std::span<const Entity> entities) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     for (Entity e : entities) DestroyEntity(e);
 }
 
 void EntityManager::DestroyEntity(const EntityQuery& query) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     if (!CheckQuery(query, "DestroyEntity")) return;
     CompleteAllJobs();
     UpdateMatches(*query._data);
@@ -375,6 +380,7 @@ void EntityManager::DestroyEntity(const EntityQuery& query) {
 }
 
 Entity EntityManager::Instantiate(Entity prefab) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     const Record* src = Alive(prefab);
     if (!src) {
@@ -403,6 +409,7 @@ Entity EntityManager::Instantiate(Entity prefab) {
 }
 
 void EntityManager::Instantiate(Entity prefab, int count, std::vector<Entity>& out) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     out.reserve(out.size() + size_t(std::max(count, 0)));
     if (!Exists(prefab)) {
         // Logged once for the batch; callers index the output by position, so every place
@@ -454,6 +461,7 @@ void EntityManager::MoveEntity(Entity e, Archetype* to) {
 }
 
 bool EntityManager::AddComponent(Entity e, ComponentTypeId type) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     const Record* r = Alive(e);
     if (!r) {
@@ -467,6 +475,7 @@ bool EntityManager::AddComponent(Entity e, ComponentTypeId type) {
 }
 
 bool EntityManager::RemoveComponent(Entity e, ComponentTypeId type) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     const Record* r = Alive(e);
     if (!r) {
@@ -578,6 +587,21 @@ bool EntityQuery::TryGetSingletonEntity(Entity& out) const {
 }
 
 // ------------------------------------------------------------------ job tracking
+
+#if WASH_DEBUG_CHECKS
+void EntityManager::CheckStructuralChange(const char* function, const char* file, int line) const {
+    if (!Engine::MainThread::IsCurrent())
+        Engine::Debug::FailCheck("structural change off the main thread", function, file, line);
+    if (Detail::t_jobBodies > 0)
+        Engine::Debug::FailCheck(
+            "structural change inside a job body (record it in a command "
+            "buffer)",
+            function, file, line);
+    if (_iterations > 0)
+        Engine::Debug::FailCheck("structural change while an iteration over the chunks runs",
+                                 function, file, line);
+}
+#endif
 
 void EntityManager::CompleteAllJobs() {
     // Structural changes call this every time; with nothing in flight it costs two loads.

@@ -9,7 +9,8 @@
 // make structural changes; they record them in a command buffer.
 //
 // Misuse (a dead entity, a missing component) is logged under the tag "Ecs" and answered with a
-// safe value. Main thread only, except the job bodies.
+// safe value. Main thread only, except the job bodies. Debug builds check that structural changes
+// come from the main thread outside iterations and job bodies (ecs/StructuralGuard.h).
 
 #include <map>
 #include <memory>
@@ -25,8 +26,13 @@
 #include "ecs/EntityQuery.h"
 #include "ecs/Job.h"
 #include "ecs/Misuse.h"
+#include "ecs/StructuralGuard.h"
 
 namespace Ecs {
+
+namespace Detail {
+class IterationScope;
+}
 
 struct EntityArchetype {
     Archetype* archetype = nullptr;
@@ -118,6 +124,11 @@ public:
     void CompleteFor(ComponentTypeId type, bool write);
     void CompleteFor(const Detail::QueryData& q);
 
+#if WASH_DEBUG_CHECKS
+    // Aborts unless a structural change may be made now (see ecs/StructuralGuard.h).
+    void CheckStructuralChange(const char* function, const char* file, int line) const;
+#endif
+
 private:
     struct Record {
         Chunk* chunk = nullptr;
@@ -164,9 +175,36 @@ private:
     std::vector<TypeJobs> _typeJobs;
     std::vector<ComponentTypeId> _trackedTypes;  // types with an entry in _typeJobs
     JobScheduler _jobs;
+#if WASH_DEBUG_CHECKS
+    int _iterations = 0;  // main-thread iterations over the chunks running now
+#endif
 
     friend class EntityQuery;
+    friend class Detail::IterationScope;
 };
+
+namespace Detail {
+// Marks a main-thread iteration over an entity manager's chunks, for the structural-change
+// check of debug builds; nothing in release builds.
+class IterationScope {
+public:
+#if WASH_DEBUG_CHECKS
+    explicit IterationScope(EntityManager& em) : _em(em) {
+        ++_em._iterations;
+    }
+    ~IterationScope() {
+        --_em._iterations;
+    }
+    IterationScope(const IterationScope&) = delete;
+    IterationScope& operator=(const IterationScope&) = delete;
+
+private:
+    EntityManager& _em;
+#else
+    explicit IterationScope(EntityManager&) {}
+#endif
+};
+}  // namespace Detail
 
 // ---------------------------------------------------------------- template members
 
@@ -255,6 +293,7 @@ void EntityQuery::ForEachChunk(Fn&& fn) const {
         return;
     }
     _manager->CompleteFor(*_data);
+    Detail::IterationScope iterating(*_manager);
     for (Chunk* c : Chunks()) fn(ChunkView(c, _data));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/settings/SettingsStore.h"
 
+#include "engine/debug/MainThread.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataDir.h"
 
@@ -309,6 +310,7 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
 }  // namespace
 
 SettingsStore& SettingsStore::Instance() {
+    WASH_MAIN_THREAD_GUARD();
     static SettingsStore store(DataDir() / "settings.db");
     return store;
 }
