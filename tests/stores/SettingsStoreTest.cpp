@@ -242,6 +242,13 @@ TEST_F(SettingsStoreTest, InvalidFilesAreMovedAsideAndTheStoreStartsEmpty) {
                           "CREATE TABLE settings (name TEXT PRIMARY KEY, data BLOB);"
                           "PRAGMA application_id = 1465075761; PRAGMA user_version = 1;");
          }},
+        {"new-looking database with its first page cut",
+         [](const fs::path& file) {
+             // An empty database in WAL mode reads as application id 0 without tables, the
+             // same as a file that was never written, even with most of its only page missing.
+             MakeDatabase(file, "PRAGMA journal_mode = WAL;");
+             fs::resize_file(file, 1000);
+         }},
         {"newer store version",
          [](const fs::path& file) {
              { SettingsStore store(file); }

@@ -109,15 +109,35 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
                                SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// A file that does not even start like a database is judged before SQLite sees it: SQLite treats
-// a very short file as an empty database and would write over it.
-bool HasDatabaseHeader(const std::filesystem::path& file) {
-    static constexpr char kHeader[16] = "SQLite format 3";  // 15 characters and the NUL
+// Judges the shape of a non-empty file before SQLite sees it. SQLite treats a very short file as
+// an empty database and reads a page cut short as if the rest were zeros, so a damaged file can
+// look like a store that was never written; adopting it would write the session over what is
+// left. A database file is a whole number of pages of the size its header names.
+OpenResult CheckFileShape(const std::filesystem::path& file, uintmax_t size) {
+    static constexpr char kMagic[16] = "SQLite format 3";  // 15 characters and the NUL
+    constexpr size_t kHeaderSize = 100;
     std::ifstream in(file, std::ios::binary);
-    std::array<char, 16> head{};
-    in.read(head.data(), head.size());
-    return in.gcount() == static_cast<std::streamsize>(head.size()) &&
-           std::memcmp(head.data(), kHeader, head.size()) == 0;
+    std::array<unsigned char, kHeaderSize> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    if (in.gcount() < static_cast<std::streamsize>(sizeof kMagic) ||
+        std::memcmp(head.data(), kMagic, sizeof kMagic) != 0) {
+        return {Fault::Invalid, "not a database file"};
+    }
+    if (in.gcount() != static_cast<std::streamsize>(head.size())) {
+        return {Fault::Invalid, "damaged: the file ends inside its header"};
+    }
+    // Big-endian page size at offset 16; the value 1 stands for 65536.
+    uint32_t pageSize = (uint32_t{head[16]} << 8) | head[17];
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return {Fault::Invalid, "damaged: page size " + std::to_string(pageSize)};
+    }
+    if (size % pageSize != 0) {
+        return {Fault::Invalid, "damaged: " + std::to_string(size) +
+                                    " bytes is not a whole number of " + std::to_string(pageSize) +
+                                    "-byte pages"};
+    }
+    return {};
 }
 
 std::string UtcTimestamp() {
@@ -192,8 +212,11 @@ template <typename Db, typename Values>
 OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, Values& values) {
     values.clear();
     std::error_code ec;
-    if (std::filesystem::file_size(file, ec) > 0 && !ec && !HasDatabaseHeader(file)) {
-        return {Fault::Invalid, "not a database file"};
+    uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) size = 0;
+    if (size > 0) {
+        OpenResult shape = CheckFileShape(file, size);
+        if (shape.fault != Fault::None) return shape;
     }
 
     auto db = std::make_unique<Db>();
@@ -213,6 +236,16 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
     if ((rc = QueryInt(h, "PRAGMA application_id", appId)) != SQLITE_OK) return FaultFrom(h, rc);
     if ((rc = QueryInt(h, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK) {
         return FaultFrom(h, rc);
+    }
+
+    // Every file that holds bytes is checked before it is trusted, including one that reads as
+    // new: only a file that is empty on disk may be taken as a fresh store without a check.
+    if (size > 0) {
+        std::string check;
+        if ((rc = QueryText(h, "PRAGMA quick_check", check)) != SQLITE_OK) {
+            return FaultFrom(h, rc);
+        }
+        if (check != "ok") return {Fault::Invalid, "damaged: " + check};
     }
 
     std::string mode;
@@ -236,11 +269,6 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
         if (version != kSchemaVersion) {
             return {Fault::Invalid, "unknown store version " + std::to_string(version)};
         }
-        std::string check;
-        if ((rc = QueryText(h, "PRAGMA quick_check", check)) != SQLITE_OK) {
-            return FaultFrom(h, rc);
-        }
-        if (check != "ok") return {Fault::Invalid, "damaged: " + check};
     }
 
     {

@@ -20,9 +20,11 @@
 // Damaged files. A file that is not a valid store (not a database, truncated or otherwise
 // damaged, a database of another application or schema) is kept but moved aside, renamed with the
 // suffix ".corrupt-<UTC timestamp>"; an error naming both files is logged and the store starts
-// empty, so every read gives its default. A file that cannot be opened for another reason (no
-// permission, locked, disk error) is left untouched and the store works in memory only, logged.
-// A failed write is logged; the value stays in memory for the rest of the run.
+// empty, so every read gives its default. Every file that holds bytes is checked (whole pages,
+// integrity) before it is used, also one that reads as a database never written to. A file that
+// cannot be opened for another reason (no permission, locked, disk error) is left untouched and the
+// store works in memory only, logged. A failed write is logged; the value stays in memory for the
+// rest of the run.
 //
 // Keys and values are any bytes and always reach SQLite as bound parameters. All operations are
 // thread-safe; the game uses the store from the main thread.
