@@ -6,11 +6,14 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
 #include <system_error>
+
+#include <stdlib.h>
 
 namespace Engine {
 namespace {
@@ -117,6 +120,8 @@ OpenResult CheckFileShape(const std::filesystem::path& file, uintmax_t size) {
     static constexpr char kMagic[16] = "SQLite format 3";  // 15 characters and the NUL
     constexpr size_t kHeaderSize = 100;
     std::ifstream in(file, std::ios::binary);
+    // A file that cannot be read says nothing about its content: it must never be moved aside.
+    if (!in) return {Fault::Unavailable, "cannot read the file"};
     std::array<unsigned char, kHeaderSize> head{};
     in.read(reinterpret_cast<char*>(head.data()), head.size());
     if (in.gcount() < static_cast<std::streamsize>(sizeof kMagic) ||
@@ -207,9 +212,38 @@ struct SettingsStore::Db {
 
 namespace {
 
-// Opens `file` as a store and loads its rows into `values`. On failure `db` is left empty.
+// How TryOpen reaches a file: for writing (the file is created when missing), or only to read
+// it, through an SQLite URI with the given query ("immutable=1").
+struct Access {
+    bool write = true;
+    std::string_view uriQuery;
+};
+
+// An SQLite URI for `file`: every byte outside the unreserved set is percent-encoded, so a
+// folder name with '?', '#' or '%' stays a path.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// Opens `file` as a store and loads its rows into `values`. On failure `db` is left empty. Read
+// only, the file is never changed, a file that reads as new gives no rows, and `out` stays empty
+// on success too: the rows are all that is wanted.
 template <typename Db, typename Values>
-OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, Values& values) {
+OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, Values& values,
+                   Access access = {}) {
     values.clear();
     std::error_code ec;
     uintmax_t size = std::filesystem::file_size(file, ec);
@@ -220,9 +254,13 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
     }
 
     auto db = std::make_unique<Db>();
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = access.write
+                 ? sqlite3_open_v2(file.c_str(), &db->db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr)
+                 : sqlite3_open_v2(FileUri(file, access.uriQuery).c_str(), &db->db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         return {Fault::Unavailable,
                 db->db != nullptr ? sqlite3_errmsg(db->db) : sqlite3_errstr(rc)};
@@ -230,6 +268,10 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
     sqlite3* h = db->db;
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, 2000);
+    // SQLite quietly opens a file it may not write for reading only; every write would then fail.
+    if (access.write && sqlite3_db_readonly(h, "main") == 1) {
+        return {Fault::Unavailable, "the file is read-only"};
+    }
 
     int64_t appId = 0;
     int64_t objects = 0;
@@ -249,7 +291,9 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
     }
 
     std::string mode;
-    if (appId == 0 && objects == 0) {
+    if (appId == 0 && objects == 0 && !access.write) {
+        return {};  // a store never written to: nothing to read
+    } else if (appId == 0 && objects == 0) {
         // A new (or empty) file: the journal mode must be set before the first table is written.
         if ((rc = QueryText(h, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
             return FaultFrom(h, rc);
@@ -309,6 +353,7 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
         }
     }
 
+    if (!access.write) return {};
     if ((rc = sqlite3_prepare_v2(h, kUpsert, -1, &db->upsert, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(h, kDelete, -1, &db->remove, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(h, kDeleteAll, -1, &db->removeAll, nullptr)) != SQLITE_OK) {
@@ -332,6 +377,39 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
     }
     out = std::move(db);
     return {};
+}
+
+// Reads the rows of a store that cannot be opened for writing (a read-only folder, a full disk).
+// Without write access SQLite cannot read the write-ahead log of a store left open by a killed
+// process, and an immutable open sees the file without the log. So a store with a log is read
+// from a private copy of both files, where SQLite replays the log as usual; a store without one
+// (closed or saved cleanly) is read in place. `stale` is set when the log had to be left out.
+template <typename Db, typename Values>
+OpenResult ReadWithoutWriting(const std::filesystem::path& file, Values& values, bool& stale) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path wal = WithSuffix(file, "-wal");
+    const uintmax_t walSize = fs::file_size(wal, ec);
+    stale = false;
+    if (!ec && walSize > 0) {
+        std::string folder = (fs::temp_directory_path(ec) / "wash-settings-XXXXXX").string();
+        if (!ec && mkdtemp(folder.data()) != nullptr) {
+            const fs::path copy = fs::path(folder) / "settings.db";
+            std::error_code copyError;
+            fs::copy_file(file, copy, copyError);
+            if (!copyError) fs::copy_file(wal, WithSuffix(copy, "-wal"), copyError);
+            OpenResult result;
+            if (!copyError) {
+                std::unique_ptr<Db> db;
+                result = TryOpen(copy, db, values);
+            }
+            fs::remove_all(folder, ec);
+            if (!copyError) return result;
+        }
+        stale = true;
+    }
+    std::unique_ptr<Db> none;
+    return TryOpen(file, none, values, Access{false, "immutable=1"});
 }
 
 }  // namespace
@@ -365,9 +443,23 @@ void SettingsStore::Open() {
                    "); moved aside to " + aside.string() + "; starting with defaults");
         result = TryOpen(_file, _db, _values);
     }
+    if (result.fault == Fault::Unavailable) {
+        // The saved progress is shown even when it cannot be added to; the session then lives in
+        // memory, and this one line says so instead of an error for every write.
+        bool stale = false;
+        OpenResult read = ReadWithoutWriting<Db>(_file, _values, stale);
+        if (read.fault == Fault::None) {
+            Log::Error("Settings store " + _file.string() + " cannot be written (" + result.reason +
+                       "); the saved progress is read" +
+                       (stale ? " without its last unsaved changes" : "") +
+                       ", but nothing will be saved");
+            return;
+        }
+        _values.clear();
+    }
     if (result.fault != Fault::None) {
         Log::Error("Settings store " + _file.string() + " cannot be opened (" + result.reason +
-                   "); values are kept in memory only");
+                   "); values are kept in memory only and nothing will be saved");
     }
 }
 
