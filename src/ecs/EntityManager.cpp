@@ -508,17 +508,32 @@ void* EntityManager::GetComponentSlot(Entity e, ComponentTypeId type, bool write
 
 // ------------------------------------------------------------------ queries
 
-EntityQuery EntityManager::CreateEntityQuery(const EntityQueryDesc& desc) {
-    for (auto& q : _queries) {
+Detail::QueryData* EntityManager::FindQuery(std::span<const ComponentAccess> all,
+                                            std::span<const ComponentTypeId> none,
+                                            bool includePrefab) const {
+    for (const auto& q : _queries) {
         const EntityQueryDesc& d = q->desc;
-        if (d.IncludePrefab != desc.IncludePrefab || d.All.size() != desc.All.size() ||
-            d.None != desc.None)
+        if (d.IncludePrefab != includePrefab || d.All.size() != all.size() ||
+            !std::equal(d.None.begin(), d.None.end(), none.begin(), none.end()))
             continue;
         bool same = true;
         for (size_t i = 0; i < d.All.size() && same; ++i)
-            same = d.All[i].type == desc.All[i].type && d.All[i].readOnly == desc.All[i].readOnly;
-        if (same) return EntityQuery(this, q.get());
+            same = d.All[i].type == all[i].type && d.All[i].readOnly == all[i].readOnly;
+        if (same) return q.get();
     }
+    return nullptr;
+}
+
+EntityQuery EntityManager::CreateEntityQuery(std::initializer_list<ComponentAccess> all,
+                                             std::initializer_list<ComponentTypeId> none) {
+    // Systems look their queries up every frame: find the cached one before building anything.
+    if (Detail::QueryData* q = FindQuery(all, none, false)) return EntityQuery(this, q);
+    return CreateEntityQuery(EntityQueryDesc{all, none, false});
+}
+
+EntityQuery EntityManager::CreateEntityQuery(const EntityQueryDesc& desc) {
+    if (Detail::QueryData* q = FindQuery(desc.All, desc.None, desc.IncludePrefab))
+        return EntityQuery(this, q);
     auto q = std::make_unique<Detail::QueryData>();
     q->desc = desc;
     EntityQuery handle(this, q.get());
@@ -564,25 +579,30 @@ int EntityQuery::CalculateEntityCount() const {
 
 std::vector<Chunk*> EntityQuery::Chunks() const {
     std::vector<Chunk*> out;
-    if (!_data) return out;
-    _manager->UpdateMatches(*_data);
-    for (Archetype* a : _data->matched)
-        for (Chunk* c : a->chunks)
-            if (c->count) out.push_back(c);
+    if (_data) ForEachMatchedChunk([&](Chunk* c) { out.push_back(c); });
     return out;
 }
 
 std::vector<Entity> EntityQuery::ToEntityArray() const {
     std::vector<Entity> out;
-    out.reserve(size_t(CalculateEntityCount()));
-    for (Chunk* c : Chunks()) out.insert(out.end(), c->Entities(), c->Entities() + c->count);
+    ToEntityArray(out);
     return out;
+}
+
+void EntityQuery::ToEntityArray(std::vector<Entity>& out) const {
+    out.clear();
+    if (!_data) return;
+    out.reserve(size_t(CalculateEntityCount()));
+    ForEachMatchedChunk(
+        [&](Chunk* c) { out.insert(out.end(), c->Entities(), c->Entities() + c->count); });
 }
 
 bool EntityQuery::TryGetSingletonEntity(Entity& out) const {
     out = Entity::Null();
     if (CalculateEntityCount() != 1) return false;
-    out = Chunks().front()->Entities()[0];
+    ForEachMatchedChunk([&](Chunk* c) {
+        if (out.IsNull()) out = c->Entities()[0];
+    });
     return true;
 }
 
@@ -616,15 +636,28 @@ void EntityManager::CompleteAllJobs() {
 }
 
 JobHandle EntityManager::GetDependency(const Detail::QueryData& q) const {
-    std::vector<JobHandle> deps;
+    // Usually nothing or one job is in the way: collect on the stack, join only when needed.
+    constexpr size_t kInline = 8;
+    JobHandle inlineDeps[kInline];
+    size_t n = 0;
+    std::vector<JobHandle> more;
+    auto add = [&](const JobHandle& h) {
+        if (h.IsCompleted()) return;
+        if (n < kInline)
+            inlineDeps[n++] = h;
+        else
+            more.push_back(h);
+    };
     for (const auto& acc : q.desc.All) {
         const TypeJobs& t = _typeJobs[acc.type];
-        if (!t.writer.IsCompleted()) deps.push_back(t.writer);
+        add(t.writer);
         if (!acc.readOnly)
-            for (const JobHandle& r : t.readers)
-                if (!r.IsCompleted()) deps.push_back(r);
+            for (const JobHandle& r : t.readers) add(r);
     }
-    return JobHandle::CombineDependencies(deps);
+    if (more.empty())
+        return JobHandle::CombineDependencies(std::span<const JobHandle>(inlineDeps, n));
+    more.insert(more.begin(), inlineDeps, inlineDeps + n);
+    return JobHandle::CombineDependencies(more);
 }
 
 void EntityManager::AddDependency(const Detail::QueryData& q, const JobHandle& job) {

@@ -102,11 +102,10 @@ public:
     DynamicBuffer<T> GetBuffer(Entity e);
 
     // ---- queries
+    // The same description gives the same cached query; looking one up allocates nothing.
     EntityQuery CreateEntityQuery(const EntityQueryDesc& desc);
     EntityQuery CreateEntityQuery(std::initializer_list<ComponentAccess> all,
-                                  std::initializer_list<ComponentTypeId> none = {}) {
-        return CreateEntityQuery(EntityQueryDesc{all, none, false});
-    }
+                                  std::initializer_list<ComponentTypeId> none = {});
     // Brings a query's list of archetypes up to date.
     void UpdateMatches(Detail::QueryData& q);
     // True when `query` is valid and was made by this manager; otherwise logs that `operation`
@@ -116,7 +115,8 @@ public:
     // ---- jobs
     JobScheduler& Jobs() { return _jobs; }
     void CompleteAllJobs();
-    // What a job with this query's access must wait for.
+    // What a job with this query's access must wait for (allocates only to join more than one
+    // unfinished job).
     JobHandle GetDependency(const Detail::QueryData& q) const;
     // Records that `job` reads or writes the query's components.
     void AddDependency(const Detail::QueryData& q, const JobHandle& job);
@@ -150,6 +150,8 @@ private:
                                 uint32_t size, const std::byte* values, size_t stride, Entity* out);
     void* SlotUnsynced(Entity e, ComponentTypeId type);
 
+    Detail::QueryData* FindQuery(std::span<const ComponentAccess> all,
+                                 std::span<const ComponentTypeId> none, bool includePrefab) const;
     Archetype* GetOrCreateArchetype(std::vector<ComponentTypeId> sortedTypes);
     Archetype* WithType(Archetype* from, ComponentTypeId type);
     Archetype* WithoutType(Archetype* from, ComponentTypeId type);
@@ -275,15 +277,33 @@ std::vector<T> EntityQuery::ToComponentDataArray() const {
         Detail::LogMisuse("ToComponentDataArray", "the query is invalid");
         return {};
     }
-    _manager->CompleteFor(TypeOf<T>(), false);
     std::vector<T> out;
-    out.reserve(size_t(CalculateEntityCount()));
-    for (Chunk* c : Chunks()) {
-        ChunkView v(c, nullptr);
-        const T* a = v.Read<T>();
-        out.insert(out.end(), a, a + c->count);
-    }
+    ToComponentDataArray(out);
     return out;
+}
+
+template <class T>
+void EntityQuery::ToComponentDataArray(std::vector<T>& out) const {
+    static_assert(KindOf<T> == ComponentKind::Value);
+    out.clear();
+    if (!_data) {
+        Detail::LogMisuse("ToComponentDataArray", "the query is invalid");
+        return;
+    }
+    _manager->CompleteFor(TypeOf<T>(), false);
+    out.reserve(size_t(CalculateEntityCount()));
+    ForEachMatchedChunk([&](Chunk* c) {
+        const T* a = ChunkView(c, nullptr).Read<T>();
+        out.insert(out.end(), a, a + c->count);
+    });
+}
+
+template <class F>
+void EntityQuery::ForEachMatchedChunk(F&& f) const {
+    _manager->UpdateMatches(*_data);
+    for (Archetype* a : _data->matched)
+        for (Chunk* c : a->chunks)
+            if (c->count) f(c);
 }
 
 template <class Fn>
@@ -294,7 +314,7 @@ void EntityQuery::ForEachChunk(Fn&& fn) const {
     }
     _manager->CompleteFor(*_data);
     Detail::IterationScope iterating(*_manager);
-    for (Chunk* c : Chunks()) fn(ChunkView(c, _data));
+    ForEachMatchedChunk([&](Chunk* c) { fn(ChunkView(c, _data)); });
 }
 
 }  // namespace Ecs

@@ -23,6 +23,7 @@ protected:
 private:
     Ecs::Entity _bufferEntity;
     std::vector<SurfacePoint> _points;  // parse scratch, kept to avoid a new allocation per level
+    std::vector<Ecs::Entity> _configs;  // this frame's configuration entities, storage kept
 };
 
 }  // namespace GameLogic::Flux

@@ -35,6 +35,7 @@ private:
     Ecs::EntityQuery _dirt;
     std::vector<Engine::Vec3> _points;
     std::vector<Ecs::Entity> _created;
+    std::vector<Ecs::Entity> _configs;  // this frame's configuration entities, storage kept
 };
 
 }  // namespace GameLogic::Flux
