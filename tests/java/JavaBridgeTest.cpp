@@ -13,8 +13,8 @@ namespace {
 // A plugin-like stand-in: a static factory, a constructor, and instance methods of every type.
 class CounterPlugin : public Desktop::StandInObject {
 public:
-    CounterPlugin(int32_t start, JavaObject owner)
-        : StandInObject("com.test.Counter"), value(start), owner(std::move(owner)) {
+    CounterPlugin(int32_t start, JavaObject creator)
+        : StandInObject("com.test.Counter"), value(start), owner(std::move(creator)) {
         Method(std::string_view("add"), this, &CounterPlugin::Add);
         Method<std::string, std::string, int64_t>(
             "label", [](const std::string& s, int64_t n) { return s + std::to_string(n); });
