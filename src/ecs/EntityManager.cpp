@@ -264,7 +264,7 @@ void* EntityManager::SlotUnsynced(Entity e, ComponentTypeId type) {
     if (!r) return nullptr;
     Archetype* a = r->chunk->archetype;
     int col = a->Column(type);
-    return (col < 0 || a->sizes[col] == 0) ? nullptr : a->Slot(r->chunk, col, r->row);
+    return (col < 0 || a->sizes[size_t(col)] == 0) ? nullptr : a->Slot(r->chunk, col, r->row);
 }
 
 Entity EntityManager::CreateEntityUnsynced(EntityArchetype archetype) {
@@ -289,7 +289,7 @@ void EntityManager::CreateEntitiesUnsynced(EntityArchetype archetype, uint32_t c
                                            const std::byte* values, size_t stride, Entity* out) {
     Archetype* a = archetype.archetype ? archetype.archetype : CreateArchetype({}).archetype;
     const int setColumn = a->Column(type);
-    const uint32_t slotSize = setColumn >= 0 ? a->sizes[setColumn] : 0;
+    const uint32_t slotSize = setColumn >= 0 ? a->sizes[size_t(setColumn)] : 0;
     const uint32_t copied = std::min(size, slotSize);
     // A value that fills its slot needs no default first.
     const bool overwrite = copied != 0 && copied == slotSize;
@@ -498,7 +498,7 @@ void* EntityManager::GetComponentSlot(Entity e, ComponentTypeId type, bool write
     }
     Archetype* a = r->chunk->archetype;
     int col = a->Column(type);
-    if (col < 0 || a->sizes[col] == 0) {
+    if (col < 0 || a->sizes[size_t(col)] == 0) {
         Detail::LogMissing("GetComponent", e, type);
         return nullptr;
     }

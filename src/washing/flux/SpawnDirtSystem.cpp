@@ -59,7 +59,7 @@ void SpawnDirtSystem::OnUpdate() {
                 for (int i = 0; i < chunk.Count(); ++i) {
                     int k = first + i;
                     bool used = k < n;
-                    pos[i].Value = used ? _points[k] : OUT_SIGHT_POS;
+                    pos[i].Value = used ? _points[size_t(k)] : OUT_SIGHT_POS;
                     rot[i].Value = Engine::Quat::Identity();
                     move[i] = DirtMoveData{used ? EDirtState::Attach : EDirtState::OutOfSight, {}};
                 }
