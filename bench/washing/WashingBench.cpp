@@ -19,8 +19,12 @@
 #include <tbb/parallel_for.h>
 
 #include "ecs/ChunkJob.h"
+#include "ecs/Transforms.h"
+#include "engine/assets/MeshData.h"
+#include "engine/render/Renderer.h"
 #include "washing/PointList.h"
 #include "washing/flux/CleanDirtSystem.h"
+#include "washing/flux/DirtDrawPass.h"
 #include "washing/flux/DirtKernels.h"
 #include "washing/flux/DirtMoveSystem.h"
 #include "washing/flux/FluxQueries.h"
@@ -253,6 +257,100 @@ BENCHMARK(BM_MoveAndCleanFrame)
     ->Args({1000000, AllWorkers()})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// ---------------------------------------------------------------- draw submission
+
+// A world of n pieces made from a template with a look, as the game has it. `won`: every piece
+// parked (after a level is won); otherwise all attached (a level being played).
+struct DrawWorld {
+    Ecs::World world;
+    explicit DrawWorld(int n, bool won) {
+        FluxWorld::CreateSceneEntities(world);
+        Ecs::EntityManager& em = world.GetEntityManager();
+        Ecs::RenderMesh look;
+        look.Mesh = Engine::Renderer::Instance().RegisterMesh(std::make_shared<Engine::MeshData>());
+        SurfacePointConfig* config = FindConfig(em);
+        config->DirtPrefab = FluxWorld::CreateDirtTemplate(em, look);
+        std::vector<Ecs::Entity> pieces;
+        em.Instantiate(config->DirtPrefab, n, pieces);
+        auto pts = SpherePoints(n);
+        Ecs::Run(em, DirtWriteQuery(em), [&](const Ecs::ChunkView& c, int first) {
+            for (int i = 0; i < c.Count(); ++i) {
+                c.Write<Ecs::Position>()[i].Value =
+                    won ? SpawnDirtSystem::OUT_SIGHT_POS : pts[size_t(first + i)];
+                c.Write<DirtMoveData>()[i].DirtState =
+                    won ? EDirtState::OutOfSight : EDirtState::Attach;
+            }
+        });
+    }
+};
+
+void DrawArgs(benchmark::internal::Benchmark* b) {
+    for (int won : {0, 1})
+        for (int n : {10000, 100000, 265000, 1000000})
+            for (int workers : {1, AllWorkers()}) b->Args({n, workers, won});
+    b->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
+// Every entity with a look through the entity framework's general pass (a batch lookup and two
+// appends per row, then the copy into the renderer's records), as the dirt was drawn before.
+void BM_DrawSubmitGeneral(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    DrawWorld w(n, state.range(2) != 0);
+    Ecs::RenderMeshPass pass;
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    for (auto _ : state) {
+        pass.Submit(w.world.GetEntityManager());
+        benchmark::DoNotOptimize(renderer.SubmittedInstances().data());
+        renderer.DiscardSubmissions();
+    }
+    SetCounters(state, n);
+}
+
+// The dirt's own pass: only the pieces that can be seen, chunk by chunk into the instance buffer.
+void BM_DrawSubmitDirt(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    DrawWorld w(n, state.range(2) != 0);
+    DirtDrawPass pass;
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    size_t drawn = 0;
+    for (auto _ : state) {
+        drawn = pass.Submit(w.world.GetEntityManager());
+        benchmark::DoNotOptimize(renderer.SubmittedInstances().data());
+        renderer.DiscardSubmissions();
+    }
+    state.counters["drawn"] = double(drawn);
+    SetCounters(state, n);
+}
+
+// The floor: plain arrays copied into packed records, the state tested per piece.
+void BM_DrawSubmitPlain(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    const bool won = state.range(2) != 0;
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    PlainDirt d(n);
+    if (won)
+        for (size_t i = 0; i < size_t(n); ++i) SetState(d.move.data(), i, 3);
+    std::vector<float> out(size_t(n) * 7);
+    for (auto _ : state) {
+        size_t drawn = 0;
+        for (size_t i = 0; i < size_t(n); ++i) {
+            float* r = out.data() + drawn * 7;
+            std::memcpy(r, d.pos.data() + 3 * i, 3 * sizeof(float));
+            std::memcpy(r + 3, d.rot.data() + 4 * i, 4 * sizeof(float));
+            drawn += size_t(StateOf(d.move.data(), i) <= 1);
+        }
+        benchmark::DoNotOptimize(drawn);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, n);
+}
+
+BENCHMARK(BM_DrawSubmitGeneral)->Apply(DrawArgs);
+BENCHMARK(BM_DrawSubmitDirt)->Apply(DrawArgs);
+BENCHMARK(BM_DrawSubmitPlain)->Apply(DrawArgs);
 
 // Raising k events in a job, then playing them back and delivering them (timed: the playback
 // and the deliveries, i.e. CaptureEvents after the job has finished).

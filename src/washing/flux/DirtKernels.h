@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ecs/Transforms.h"
+#include "engine/render/RenderTypes.h"
 #include "washing/flux/FluxComponents.h"
 
 namespace GameLogic::Flux {
@@ -127,6 +128,43 @@ inline void ParkDirt(Ecs::Position* __restrict pos, DirtMoveData* __restrict mov
         pos[i].Value = parking;
         move[i].DirtState = EDirtState::OutOfSight;
     }
+}
+
+// Whether a piece is drawn: attached and falling pieces are, parked and fallen ones are not.
+inline bool IsDirtVisible(EDirtState state) {
+    return static_cast<uint32_t>(state) <= static_cast<uint32_t>(EDirtState::Fall);
+}
+
+// The drawn pieces of the first `count` rows: how many, and the row after the last one.
+struct VisibleRows {
+    int count = 0;
+    int end = 0;
+};
+inline VisibleRows CountVisibleDirt(const DirtMoveData* __restrict move, int count) {
+    VisibleRows v;
+    for (int i = 0; i < count; ++i) {
+        const bool drawn = IsDirtVisible(move[i].DirtState);
+        v.count += int(drawn);
+        v.end = drawn ? i + 1 : v.end;
+    }
+    return v;
+}
+
+// Copies the drawn pieces among the first `count` rows, in row order, to `out`; returns how many.
+// Every row is written to the next free record and the write position moves on only for a drawn
+// one: no branch per row, the stores stay sequential. So a hidden row after the last drawn one
+// writes one record past the drawn ones: give `out` room for `count` records, or stop `count` at
+// VisibleRows::end, which writes exactly the drawn records.
+inline int CopyVisibleDirt(const Ecs::Position* __restrict pos, const Ecs::Rotation* __restrict rot,
+                           const DirtMoveData* __restrict move, int count,
+                           Engine::InstanceRecord* __restrict out) {
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        out[k].position = pos[i].Value;
+        out[k].rotation = rot[i].Value;
+        k += int(IsDirtVisible(move[i].DirtState));
+    }
+    return k;
 }
 
 }  // namespace GameLogic::Flux

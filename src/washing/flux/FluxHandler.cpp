@@ -53,7 +53,10 @@ void FluxHandler::UpdateWorld(float deltaTime) {
 }
 
 void FluxHandler::SubmitDraw() {
-    if (Ecs::World* world = _controller.World()) _renderPass.Submit(world->GetEntityManager());
+    Ecs::World* world = _controller.World();
+    if (!world) return;
+    _dirtPass.Submit(world->GetEntityManager());
+    _renderPass.Submit(world->GetEntityManager());
 }
 
 Engine::WorldPhases FluxHandler::FramePhases() {
