@@ -435,6 +435,37 @@ void BM_Spawn2000(benchmark::State& state) {
 }
 BENCHMARK(BM_Spawn2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A whole level's spawn: n new pieces in batches of 2,000, frame by frame until every point has
+// its piece (the systems' time only; the frames off between batches cost nothing).
+void BM_SpawnLevel(benchmark::State& state) {
+    const int n = int(state.range(0));
+    auto sphere = SpherePoints(n);
+    std::vector<SurfacePoint> pts;
+    for (auto& p : sphere) pts.push_back({p.x, p.y, p.z});
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<Ecs::World>();
+        FluxWorld::CreateSceneEntities(*world);
+        Ecs::EntityManager& em = world->GetEntityManager();
+        SurfacePointConfig* config = FindConfig(em);
+        config->DirtPrefab = FluxWorld::CreateDirtTemplate(em, {});
+        config->State = EInstantiateState::SetInstantiateValue;
+        Ecs::Entity buf;
+        em.CreateEntityQuery({Ecs::ReadOnly<Tag_PointBuff>()}).TryGetSingletonEntity(buf);
+        em.AddBuffer<PointBufferElement>(buf).Reinterpret<SurfacePoint>().AddRange(pts);
+        world->AddSystem<SpawnDirtSystem>();
+        state.ResumeTiming();
+        for (frames = 0; config->State != EInstantiateState::Complete; ++frames) world->Update(kDt);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = double(frames);
+    SetCounters(state, n);
+}
+BENCHMARK(BM_SpawnLevel)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ParsePointList100k(benchmark::State& state) {
     auto sphere = SpherePoints(100000);
     std::vector<SurfacePoint> pts;

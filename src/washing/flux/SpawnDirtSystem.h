@@ -33,7 +33,6 @@ private:
     int _pointindex = 0;
     int _interval = 0;
     Ecs::EntityQuery _dirt;
-    std::vector<Engine::Vec3> _points;
     std::vector<Ecs::Entity> _created;
 };
 
