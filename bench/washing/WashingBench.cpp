@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "washing/flux/DirtDrawPass.h"
 #include "washing/flux/DirtKernels.h"
 #include "washing/flux/DirtMoveSystem.h"
+#include "washing/flux/FluxController.h"
 #include "washing/flux/FluxQueries.h"
 #include "washing/flux/FluxWorld.h"
 #include "washing/flux/SetPointBufferSystem.h"
@@ -465,6 +468,74 @@ void BM_SpawnLevel(benchmark::State& state) {
     SetCounters(state, n);
 }
 BENCHMARK(BM_SpawnLevel)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Heap bytes per piece held by a washing world with a level of n pieces in place, loaded the
+// game's way (list text, parse, spawn) through the controller, and drawn once.
+size_t HeapInUse() {
+    return mallinfo2().uordblks + mallinfo2().hblkhd;
+}
+
+void BM_WorldMemory(benchmark::State& state) {
+    const int n = int(state.range(0));
+    auto sphere = SpherePoints(n);
+    std::vector<SurfacePoint> pts;
+    for (auto& p : sphere) pts.push_back({p.x * 3, p.y * 3, p.z * 3});
+    const std::string text = PointList::Write(pts);
+    double perPiece = 0, growth = 0, laterGrowth = 0;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        {
+            Ecs::World world;
+            FluxWorld::CreateSystems(world);
+            FluxWorld::CreateSceneEntities(world);
+            const Engine::MeshHandle mesh =
+                Engine::Renderer::Instance().RegisterMesh(std::make_shared<Engine::MeshData>());
+            FluxResources res;
+            res.LoadText = [&](const std::string&) -> std::optional<std::string> { return text; };
+            res.ConvertDirtTemplate = [mesh](Ecs::World& w, const std::string&) {
+                Ecs::RenderMesh look;
+                look.Mesh = mesh;
+                return FluxWorld::CreateDirtTemplate(w.GetEntityManager(), look);
+            };
+            FluxController flux;
+            flux.Initialize(world, res);
+            bool loaded = false;
+            flux.OnLoadComplete =
+                Extend::Event::Callback<int>::FromFunctor([&](int) { loaded = true; });
+            flux.SetDirtObj("");
+            flux.SetConfig("level");
+            flux.SetState(EFluxState::Load);
+            while (!loaded) world.Update(kDt);
+            DirtDrawPass draw;
+            draw.Submit(world.GetEntityManager());
+            perPiece = double(HeapInUse() - before) / n;
+            Engine::Renderer::Instance().DiscardSubmissions();
+
+            // Frames of play, the jet sweeping over the pieces: the heap after 1,000 frames
+            // against the heap after 100, and after 2,000 against 1,000.
+            flux.SetState(EFluxState::Play);
+            flux.SetRotateSpeed(kSpeed);
+            auto frame = [&](int i) {
+                flux.SetHitData(true, {std::sin(i * 0.05f) * 3, std::cos(i * 0.03f) * 3, 3});
+                world.Update(kDt);
+                draw.Submit(world.GetEntityManager());
+                Engine::Renderer::Instance().DiscardSubmissions();
+            };
+            int i = 0;
+            for (; i < 100; ++i) frame(i);
+            const size_t at100 = HeapInUse();
+            for (; i < 1000; ++i) frame(i);
+            const size_t at1000 = HeapInUse();
+            growth = double(at1000) - double(at100);
+            for (; i < 2000; ++i) frame(i);
+            laterGrowth = double(HeapInUse()) - double(at1000);
+        }
+    }
+    state.counters["bytes_per_piece"] = perPiece;
+    state.counters["growth_100_to_1000_frames"] = growth;
+    state.counters["growth_1000_to_2000_frames"] = laterGrowth;
+}
+BENCHMARK(BM_WorldMemory)->Arg(265000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ParsePointList100k(benchmark::State& state) {
     auto sphere = SpherePoints(100000);

@@ -71,7 +71,9 @@ TEST(ReleaseKernel, MatchesTheOnePassRuleForEveryRowCount) {
         ReleaseDirt(got.pos.data(), got.rot.data(), got.move.data(), count, 40, hit,
                     radius * radius, rng, [&](int index) { got.reports.push_back(index); });
         EXPECT_EQ(got.reports, expected.reports);
-        if (count >= 16) EXPECT_FALSE(expected.reports.empty());
+        if (count >= 16) {
+            EXPECT_FALSE(expected.reports.empty());
+        }
         EXPECT_TRUE(
             SameBits(got.move.data(), expected.move.data(), sizeof(DirtMoveData) * size_t(count)));
         EXPECT_TRUE(
