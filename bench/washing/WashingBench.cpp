@@ -351,6 +351,38 @@ void BM_DrawSubmitPlain(benchmark::State& state) {
     SetCounters(state, n);
 }
 
+// One frame of play outside drawing: both jobs (the jet on the pieces) and the dirt's draw
+// submission, which waits for them.
+void BM_PlayFrame(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    DrawWorld w(n, false);
+    Ecs::EntityManager& em = w.world.GetEntityManager();
+    FindConfig(em)->State = EInstantiateState::Complete;
+    w.world.AddSystem<DirtMoveSystem>().Speed = kSpeed;
+    w.world.AddSystem<CleanDirtSystem>();
+    Ecs::Entity h;
+    em.CreateEntityQuery({Ecs::ReadOnly<MouseHitData>()}).TryGetSingletonEntity(h);
+    MouseHitBlobAsset* hit = em.GetComponentData<MouseHitData>(h).HitAsset.ptr;
+    hit->hasHit = true;
+    hit->position = kHit;
+    DirtDrawPass pass;
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    for (auto _ : state) {
+        w.world.Update(kDt);
+        pass.Submit(em);
+        renderer.DiscardSubmissions();
+    }
+    SetCounters(state, n);
+}
+BENCHMARK(BM_PlayFrame)
+    ->Args({265000, 1})
+    ->Args({265000, AllWorkers()})
+    ->Args({1000000, 1})
+    ->Args({1000000, AllWorkers()})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
 BENCHMARK(BM_DrawSubmitGeneral)->Apply(DrawArgs);
 BENCHMARK(BM_DrawSubmitDirt)->Apply(DrawArgs);
 BENCHMARK(BM_DrawSubmitPlain)->Apply(DrawArgs);

@@ -1,7 +1,9 @@
 #include "washing/flux/DirtDrawPass.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "ecs/ChunkJob.h"
 #include "engine/render/Renderer.h"
@@ -41,7 +43,11 @@ size_t DirtDrawPass::Submit(Ecs::EntityManager& em) {
     if (rows == 0) return 0;
 
     Engine::Renderer& renderer = Engine::Renderer::Instance();
-    const bool split = rows >= size_t(kParallelRows) && _chunks.size() > 1;
+    // Split only when there are workers to share it: the count pass reads the states twice.
+    const bool split =
+        rows >= size_t(kParallelRows) && _chunks.size() > 1 &&
+        tbb::this_task_arena::max_concurrency() > 1 &&
+        tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1;
     if (!split) {
         // One pass: room for every piece, keep the drawn ones.
         Engine::InstanceRecord* out =
