@@ -48,7 +48,7 @@
 #include "engine/ui/UISystem.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
-#include "java/desktop/DesktopSdk.h"
+#include "java/desktop/DesktopPlatform.h"
 #include "levels/LevelControlBase.h"
 #include "levels/LevelControl_Nor.h"
 #include "levels/LevelManager.h"
@@ -267,9 +267,10 @@ int main(int argc, char** argv) {
     AppTemplates::Register();
     RegisterScreens();
 
-    // The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene messages,
-    // delivered at the start of every frame on the main thread.
-    auto sdk = Engine::Java::Desktop::InstallDesktopSdk(
+    // The desktop platform of the Java bridge: its backend and the stand-ins of the two plugins
+    // and the SDK. The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene
+    // messages, delivered at the start of every frame on the main thread.
+    auto sdk = Engine::Java::Desktop::InstallDesktopPlatform(
         Engine::Java::Desktop::DesktopSdkOptions::FromCommandLine(argc, argv));
     // Quitting through the host sends the quit event, which saves the settings store.
     sdk->SetExitHandler([&host] { host.RequestQuit(); });

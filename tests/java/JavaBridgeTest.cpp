@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "java/Java.h"
+#include "java/desktop/DesktopPlatform.h"
 #include "java/desktop/StandIn.h"
 
 using namespace Engine::Java;
@@ -32,6 +33,7 @@ public:
 class JavaBridge : public ::testing::Test {
 protected:
     void SetUp() override {
+        SetBackend(Desktop::CreateDesktopBackend());
         auto cls = std::make_shared<Desktop::StandInClass>("com.test.Counter");
         cls->StaticField<int32_t>("LIMIT", [] { return 42; });
         cls->StaticMethod<std::string, std::string>("echo", [](std::string s) { return s; });
