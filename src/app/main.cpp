@@ -31,6 +31,7 @@
 #include "Config/CommonFunction.h"
 #include "app/AppTemplates.h"
 #include "app/Autoplay.h"
+#include "app/JavaPlatform.h"
 #include "audio/SoundManager.h"
 #include "audio/VibratorTool.h"
 #include "economy/PlayerData.h"
@@ -48,7 +49,6 @@
 #include "engine/ui/UISystem.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
-#include "java/desktop/DesktopPlatform.h"
 #include "levels/LevelControlBase.h"
 #include "levels/LevelControl_Nor.h"
 #include "levels/LevelManager.h"
@@ -66,6 +66,7 @@ struct GameArgs {
     bool syncFrames = false;
     std::string script;
     std::string record;
+    std::string javaBackend{App::kJavaBackendDesktop};
 };
 
 bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
@@ -103,6 +104,14 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             if (!value(out.script)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
+        } else if (a == "--java-backend") {
+            if (!value(out.javaBackend)) return false;
+            if (out.javaBackend != App::kJavaBackendDesktop &&
+                out.javaBackend != App::kJavaBackendJni) {
+                Engine::Log::Error("washgame: --java-backend is desktop or jni, not " +
+                                   out.javaBackend);
+                return false;
+            }
         } else if (a == "--data-dir" || a == "--sdk-config" || a == "--sdk-trace") {
             if (!value(ignored)) return false;  // read by their own parsers
         } else if (a.starts_with("--data-dir=") || a.starts_with("--sdk-config=") ||
@@ -270,8 +279,8 @@ int main(int argc, char** argv) {
     // The desktop platform of the Java bridge: its backend and the stand-ins of the two plugins
     // and the SDK. The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene
     // messages, delivered at the start of every frame on the main thread.
-    auto sdk = Engine::Java::Desktop::InstallDesktopPlatform(
-        Engine::Java::Desktop::DesktopSdkOptions::FromCommandLine(argc, argv));
+    auto sdk = App::InstallJavaPlatform(args.javaBackend, argc, argv);
+    if (!sdk) return 1;
     // Quitting through the host sends the quit event, which saves the settings store.
     sdk->SetExitHandler([&host] { host.RequestQuit(); });
     host.AddFrameHook(Engine::FramePhase::FrameStart,
