@@ -32,6 +32,7 @@
 #include "app/AppTemplates.h"
 #include "app/Autoplay.h"
 #include "app/JavaPlatform.h"
+#include "app/Usage.h"
 #include "audio/SoundManager.h"
 #include "audio/VibratorTool.h"
 #include "economy/PlayerData.h"
@@ -257,6 +258,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (App::WantsHelp(argc, argv)) {
+        std::fwrite(App::UsageText().data(), 1, App::UsageText().size(), stdout);
+        return 0;
+    }
     Engine::ApplyDataDirArgs(argc, argv);
     Engine::AppOptions options;
     options.title = "Wash";
