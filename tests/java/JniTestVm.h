@@ -28,7 +28,7 @@ inline std::unique_ptr<Engine::Java::Jni::JniBackend> MakeJniBackend() {
 }  // namespace JavaTest
 
 // Skips the test where the VM cannot run (sanitizer builds).
-#define SKIP_WITHOUT_JAVA_VM()                                                  \
-    do {                                                                        \
+#define SKIP_WITHOUT_JAVA_VM()                                                      \
+    do {                                                                            \
         if (!JavaTest::kVmUsable) GTEST_SKIP() << "no Java VM in sanitizer builds"; \
     } while (0)
