@@ -8,16 +8,11 @@
 #include "java/ChainedBackend.h"
 #include "java/JavaClass.h"
 #include "java/jni/JniBackend.h"
+#include "support/JniTestVm.h"
 
 using namespace AudioTest;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kVmUsable = false;  // the sanitizers' runtimes and the VM's signals do not mix
-#else
-constexpr bool kVmUsable = true;
-#endif
 
 // Start-up, a click, an unload and a load again: every kind of call the game makes.
 void PlayTheScript(SoundManager* sound) {
@@ -40,7 +35,7 @@ Strings Lines(const std::string& text) {
 using EffectPluginVm = AudioFixture;
 
 TEST_F(EffectPluginVm, TheJavaPluginGetsTheSameCallsAsTheStandIn) {
-    if (!kVmUsable) GTEST_SKIP() << "no Java VM in sanitizer builds";
+    SKIP_WITHOUT_JAVA_VM();
     PlayTheScript(StartSound());
     const Strings standIn = PluginCalls();
     ASSERT_EQ(standIn.size(), 8u);

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "JniTestVm.h"
 #include "engine/log/Log.h"
 #include "java/Java.h"
 #include "java/desktop/DesktopPlatform.h"
 #include "java/desktop/StandIn.h"
+#include "support/JniTestVm.h"
 
 using namespace Engine::Java;
 using Engine::LogCapture;

@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "JniTestVm.h"
 #include "engine/log/Log.h"
 #include "java/Java.h"
 #include "java/desktop/StandIn.h"
+#include "support/JniTestVm.h"
 
 using namespace Engine::Java;
 using Engine::LogCapture;
