@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/PinLoadedLibraries.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/GameClock.h"
@@ -105,6 +106,7 @@ bool AppHost::Open(const AppOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(_impl->window, _impl->context);
+    PinLoadedLibrariesForLeakCheck();
     // Deterministic runs never wait for the display.
     SDL_GL_SetSwapInterval(options.vsync && options.fixedDt <= 0 ? 1 : 0);
     g_current = this;
