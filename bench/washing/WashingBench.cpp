@@ -320,7 +320,7 @@ void BM_DrawSubmitDirt(benchmark::State& state) {
     Engine::Renderer& renderer = Engine::Renderer::Instance();
     size_t drawn = 0;
     for (auto _ : state) {
-        drawn = pass.Submit(w.world.GetEntityManager());
+        drawn = pass.Submit(w.world.GetEntityManager(), 0);
         benchmark::DoNotOptimize(renderer.SubmittedInstances().data());
         renderer.DiscardSubmissions();
     }
@@ -370,7 +370,7 @@ void BM_PlayFrame(benchmark::State& state) {
     Engine::Renderer& renderer = Engine::Renderer::Instance();
     for (auto _ : state) {
         w.world.Update(kDt);
-        pass.Submit(em);
+        pass.Submit(em, 0);
         renderer.DiscardSubmissions();
     }
     SetCounters(state, n);
@@ -539,7 +539,8 @@ void BM_WorldMemory(benchmark::State& state) {
             flux.SetState(EFluxState::Load);
             while (!loaded) world.Update(kDt);
             DirtDrawPass draw;
-            draw.Submit(world.GetEntityManager());
+            const SpawnDirtSystem* spawner = world.GetExistingSystem<SpawnDirtSystem>();
+            draw.Submit(world.GetEntityManager(), spawner->Placements());
             perPiece = double(HeapInUse() - before) / n;
             Engine::Renderer::Instance().DiscardSubmissions();
 
@@ -550,7 +551,7 @@ void BM_WorldMemory(benchmark::State& state) {
             auto frame = [&](int i) {
                 flux.SetHitData(true, {std::sin(i * 0.05f) * 3, std::cos(i * 0.03f) * 3, 3});
                 world.Update(kDt);
-                draw.Submit(world.GetEntityManager());
+                draw.Submit(world.GetEntityManager(), spawner->Placements());
                 Engine::Renderer::Instance().DiscardSubmissions();
             };
             int i = 0;

@@ -80,7 +80,7 @@ TEST_F(FluxFixture, DrawSubmitsAttachedAndFallingPiecesInListingOrder) {
 
         DirtDrawPass pass;
         renderer.DiscardSubmissions();
-        EXPECT_EQ(pass.Submit(em()), expected.size());
+        EXPECT_EQ(pass.Submit(em(), 0), expected.size());
         auto got = renderer.SubmittedInstances();
         ASSERT_EQ(got.size(), expected.size());
         for (size_t i = 0; i < got.size(); ++i) {
@@ -89,6 +89,42 @@ TEST_F(FluxFixture, DrawSubmitsAttachedAndFallingPiecesInListingOrder) {
         }
         renderer.DiscardSubmissions();
     }
+}
+
+// A world with nothing to draw is skipped until the spawner places pieces again; the pieces of
+// the next level are drawn from their first frame.
+TEST_F(FluxFixture, DrawSkipsAWorldWithoutVisibleDirtUntilPiecesArePlaced) {
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    Ecs::RenderMesh look;
+    look.Mesh = renderer.RegisterMesh(std::make_shared<Engine::MeshData>());
+    texts["LvConfig/a"] = ListOf(5000);
+    DirtDrawPass pass;
+    auto submit = [&] {
+        renderer.DiscardSubmissions();
+        const size_t n = pass.Submit(em(), Spawner().Placements());
+        EXPECT_EQ(renderer.SubmittedInstances().size(), n);
+        renderer.DiscardSubmissions();
+        return n;
+    };
+    Load("a");
+    Frame();  // the list is read and the first batch placed
+    em().SetComponentData(Config().DirtPrefab, look);
+    EXPECT_EQ(submit(), 2000u);
+    while (loadReports.empty()) {
+        Frame();
+        submit();
+    }
+    EXPECT_EQ(submit(), 5000u);
+
+    flux.SetState(EFluxState::Play);
+    flux.CleanAllDirt();
+    Frame();
+    EXPECT_EQ(submit(), 0u);
+    EXPECT_EQ(submit(), 0u);
+
+    Load("a");  // the same level again: every piece reused
+    Frame();
+    EXPECT_EQ(submit(), 5000u);
 }
 
 }  // namespace

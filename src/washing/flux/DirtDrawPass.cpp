@@ -17,7 +17,15 @@ namespace {
 constexpr size_t kChunksPerTask = 4;
 }  // namespace
 
-size_t DirtDrawPass::Submit(Ecs::EntityManager& em) {
+size_t DirtDrawPass::Submit(Ecs::EntityManager& em, uint64_t placements) {
+    if (_noneVisible && placements == _placements) return 0;
+    _placements = placements;
+    const size_t drawn = Copy(em);
+    _noneVisible = drawn == 0;
+    return drawn;
+}
+
+size_t DirtDrawPass::Copy(Ecs::EntityManager& em) {
     if (!_dirt.IsValid()) {
         _dirt =
             em.CreateEntityQuery({Ecs::ReadOnly<Tag_Dirt>(), Ecs::ReadOnly<Ecs::Position>(),

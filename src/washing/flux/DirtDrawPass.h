@@ -26,10 +26,14 @@ public:
     // costs more than the copy: about 1 ns a piece on one core).
     static constexpr int kParallelRows = 64 * 1024;
 
-    // Submits this frame's visible dirt; returns the number of pieces submitted.
-    size_t Submit(Ecs::EntityManager& em);
+    // Submits this frame's visible dirt; returns the number of pieces submitted. `placements`
+    // is SpawnDirtSystem::Placements(): when the last frame had no visible piece and nothing has
+    // been placed since, none can have become visible, and the pass costs nothing (a won level).
+    size_t Submit(Ecs::EntityManager& em, uint64_t placements);
 
 private:
+    size_t Copy(Ecs::EntityManager& em);
+
     struct ChunkRows {
         const Ecs::Position* pos;
         const Ecs::Rotation* rot;
@@ -40,6 +44,8 @@ private:
     Ecs::EntityQuery _dirt;
     Ecs::EntityQuery _configs;
     std::vector<ChunkRows> _chunks;
+    bool _noneVisible = false;  // the last frame drew nothing...
+    uint64_t _placements = 0;   // ...with this many placements
 };
 
 }  // namespace GameLogic::Flux

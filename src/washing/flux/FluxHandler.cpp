@@ -6,6 +6,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/templates/TemplateStore.h"
 #include "washing/flux/FluxWorld.h"
+#include "washing/flux/SpawnDirtSystem.h"
 
 namespace GameLogic::Flux {
 namespace {
@@ -55,7 +56,8 @@ void FluxHandler::UpdateWorld(float deltaTime) {
 void FluxHandler::SubmitDraw() {
     Ecs::World* world = _controller.World();
     if (!world) return;
-    _dirtPass.Submit(world->GetEntityManager());
+    const SpawnDirtSystem* spawner = world->GetExistingSystem<SpawnDirtSystem>();
+    _dirtPass.Submit(world->GetEntityManager(), spawner ? spawner->Placements() : 0);
     _renderPass.Submit(world->GetEntityManager());
 }
 

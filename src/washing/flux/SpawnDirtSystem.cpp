@@ -46,6 +46,7 @@ void SpawnDirtSystem::OnUpdate() {
         auto points = em.GetBuffer<PointBufferElement>(_bufferEntity).AsSpan();
         const int n = int(points.size());
 
+        ++_placements;
         // Reuse: the first r pieces in listing order take points 0..r-1, the rest are parked.
         if (_pointindex == 0 && !_dirt.IsEmpty()) {
             const int m = _dirt.CalculateEntityCount();
