@@ -13,8 +13,9 @@
 namespace GameLogic::Flux {
 
 namespace {
-// Chunks per task when split: a chunk holds some thousand pieces, about a microsecond of copying.
-constexpr size_t kChunksPerTask = 4;
+// Chunks per task when split. A large world's chunks hold some 17,000 pieces (tens of
+// microseconds of copying, well above a task's cost); its first few hold about 2,200.
+constexpr size_t kChunksPerTask = 2;
 }  // namespace
 
 size_t DirtDrawPass::Submit(Ecs::EntityManager& em, uint64_t placements) {
