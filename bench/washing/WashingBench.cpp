@@ -232,6 +232,62 @@ void BM_ReleasePlain(benchmark::State& state) {
     SetCounters(state, n);
 }
 
+// The release scan alone, over n positions in one array, one thread: the vector scan of
+// ReleaseDirt against the scalar branch-free compress it replaced (kept here as the reference),
+// with the steady state's pieces in reach already falling.
+int ScalarCompressScan(const Ecs::Position* pos, int rows, Engine::Vec3 hit, float r2,
+                       uint16_t* inReach) {
+    int found = 0;
+    for (int i = 0; i < rows; ++i) {
+        Engine::Vec3 p = pos[i].Value;
+        float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
+        inReach[found] = uint16_t(i);
+        found += int(dx * dx + dy * dy + dz * dz < r2);
+    }
+    return found;
+}
+
+struct ScanPieces {
+    std::vector<Ecs::Position> pos;
+    std::vector<Ecs::Rotation> rot;
+    std::vector<DirtMoveData> move;
+    explicit ScanPieces(int n) : pos(size_t(n)), rot(size_t(n)), move(size_t(n)) {
+        auto pts = SpherePoints(n);
+        for (int i = 0; i < n; ++i) pos[size_t(i)].Value = pts[size_t(i)];
+        DirtRandom rng;
+        ReleaseDirt(pos.data(), rot.data(), move.data(), n, 0, kHit, 0.08f, rng, [](int) {});
+    }
+};
+
+void BM_ReleaseScanVector(benchmark::State& state) {
+    const int n = int(state.range(0));
+    ScanPieces d(n);
+    for (auto _ : state) {
+        DirtRandom rng;
+        int released = 0;
+        ReleaseDirt(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, 0.08f, rng,
+                    [&](int) { ++released; });
+        benchmark::DoNotOptimize(released);
+    }
+    SetCounters(state, n);
+}
+
+void BM_ReleaseScanScalar(benchmark::State& state) {
+    const int n = int(state.range(0));
+    ScanPieces d(n);
+    uint16_t inReach[1024];
+    for (auto _ : state) {
+        int found = 0;
+        for (int base = 0; base < n; base += 1024)
+            found += ScalarCompressScan(d.pos.data() + base, std::min(1024, n - base), kHit, 0.08f,
+                                        inReach);
+        benchmark::DoNotOptimize(found);
+    }
+    SetCounters(state, n);
+}
+BENCHMARK(BM_ReleaseScanVector)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReleaseScanScalar)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
 // One frame of play with both jobs: motion, then the release pass that waits for it.
 void BM_MoveAndCleanFrame(benchmark::State& state) {
     int n = int(state.range(0)), workers = int(state.range(1));

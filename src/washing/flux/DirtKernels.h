@@ -99,12 +99,16 @@ inline Mask4 InReach4(const Ecs::Position* p, Float4 hx, Float4 hy, Float4 hz, F
     std::memcpy(&a, f, sizeof a);
     std::memcpy(&b, f + 4, sizeof b);
     std::memcpy(&c, f + 8, sizeof c);
-    const Float4 ab0 = __builtin_shufflevector(a, b, 0, 3, 6, 7);  // x0 x1 x2 .
-    const Float4 ab1 = __builtin_shufflevector(a, b, 1, 4, 7, 0);  // y0 y1 y2 .
-    const Float4 ab2 = __builtin_shufflevector(a, b, 2, 5, 0, 0);  // z0 z1 . .
-    const Float4 x = __builtin_shufflevector(ab0, c, 0, 1, 2, 5);
-    const Float4 y = __builtin_shufflevector(ab1, c, 0, 1, 2, 6);
-    const Float4 z = __builtin_shufflevector(ab2, c, 0, 1, 4, 7);
+    // Every shuffle takes its first two lanes from one vector and its last two from the other,
+    // the form one SSE shufps (or two NEON moves) carries out.
+    const Float4 bc1 = __builtin_shufflevector(b, c, 2, 2, 5, 5);  // x2 x2 x3 x3
+    const Float4 ab1 = __builtin_shufflevector(a, b, 1, 1, 4, 4);  // y0 y0 y1 y1
+    const Float4 bc2 = __builtin_shufflevector(b, c, 3, 3, 6, 6);  // y2 y2 y3 y3
+    const Float4 ab2 = __builtin_shufflevector(a, b, 2, 2, 5, 5);  // z0 z0 z1 z1
+    const Float4 cc = __builtin_shufflevector(c, c, 0, 0, 7, 7);   // z2 z2 z3 z3
+    const Float4 x = __builtin_shufflevector(a, bc1, 0, 3, 4, 6);  // x0 x1 x2 x3
+    const Float4 y = __builtin_shufflevector(ab1, bc2, 0, 2, 4, 6);
+    const Float4 z = __builtin_shufflevector(ab2, cc, 0, 2, 4, 6);
     const Float4 dx = x - hx, dy = y - hy, dz = z - hz;
     return dx * dx + dy * dy + dz * dz < radiusSq;
 }
