@@ -1,6 +1,10 @@
 // The washing world's per-frame jobs against hand-written loops over plain float arrays holding
-// the same pieces, with one worker and with all workers; a spawn batch; parsing a long list;
-// delivering release events.
+// the same pieces, with one worker and with all workers; the release scan against the scalar
+// compress it replaced; the dirt's draw submission against the entity framework's general pass
+// and a flat copy, while playing and after a win; one whole frame of play outside drawing; a
+// spawn batch and a whole level's spawn; the heap a loaded level holds per piece and its growth
+// over frames of play; parsing a long list; delivering release events. Compare ratios within one
+// run (and pin with taskset -c 0,1 for the two-core figures).
 //
 // Pieces sit on a unit sphere, all attached (the usual state while a level is played: every one
 // turns every frame). The release pass runs with the jet on the sphere; after the first frame the
