@@ -23,8 +23,8 @@ struct Archetype;
 // Bytes of one chunk. Each array of a chunk is one sequential stream for a job, and the run
 // length decides how close a job comes to a flat loop: streams of a few KiB end before the
 // hardware prefetcher is up to speed (16 KiB chunks cost a 1,000,000-piece motion job twice a flat
-// loop's time), 128 KiB chunks (about 2,200 dirt pieces) still cost it a third more on one core,
-// 1 MiB chunks (about 17,000) come within a few per cent. So an archetype starts with 128 KiB
+// loop's time), 128 KiB chunks (1,700 to 2,200 dirt pieces) still cost it a third more on one core,
+// 1 MiB chunks (14,000 to 17,000) come within a few per cent. So an archetype starts with 128 KiB
 // chunks, which small archetypes never leave (the event records, the single entities), and takes
 // 1 MiB chunks once it holds more than kLargeChunkBytes of rows. Both sizes are pooled.
 inline constexpr size_t kChunkBytes = 128 * 1024;

@@ -13,8 +13,8 @@
 namespace GameLogic::Flux {
 
 namespace {
-// Chunks per task when split. A large world's chunks hold some 17,000 pieces (tens of
-// microseconds of copying, well above a task's cost); its first few hold about 2,200.
+// Chunks per task when split. A large world's chunks hold some 14,000 pieces (tens of
+// microseconds of copying, well above a task's cost); its first few hold about 1,700.
 constexpr size_t kChunksPerTask = 2;
 }  // namespace
 
