@@ -14,6 +14,13 @@ elseif(WASH_SANITIZE STREQUAL "thread")
 elseif(NOT WASH_SANITIZE STREQUAL "")
   message(FATAL_ERROR "WASH_SANITIZE must be empty, 'address' or 'thread', not '${WASH_SANITIZE}'")
 endif()
+# Fuzz builds: every library carries libFuzzer's coverage hooks and the address and
+# undefined-behaviour sanitizers; only the fuzz programs link the fuzzer's main.
+if(WASH_FUZZ)
+  target_compile_options(wash_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                -fno-omit-frame-pointer)
+  target_link_options(wash_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # wash_library(NAME [PUBLIC dep...] [PRIVATE dep...])
 # One static library from every .cpp below the calling folder, as target wash_NAME with alias
