@@ -6,7 +6,9 @@ if(WASH_WERROR)
   target_compile_options(wash_options INTERFACE -Werror)
 endif()
 if(WASH_SANITIZE STREQUAL "address")
-  target_compile_options(wash_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # An undefined-behaviour report stops the program, so the test that met it fails.
+  target_compile_options(wash_options INTERFACE -fsanitize=address,undefined
+                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(wash_options INTERFACE -fsanitize=address,undefined)
 elseif(WASH_SANITIZE STREQUAL "thread")
   target_compile_options(wash_options INTERFACE -fsanitize=thread)
@@ -20,6 +22,13 @@ if(WASH_FUZZ)
   target_compile_options(wash_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
                                                 -fno-omit-frame-pointer)
   target_link_options(wash_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# What every program (not library) of the build links: under the address sanitizer, the leak
+# suppressions of the libraries we do not build.
+add_library(wash_program_support INTERFACE)
+if(WASH_SANITIZE STREQUAL "address")
+  target_sources(wash_program_support INTERFACE ${CMAKE_SOURCE_DIR}/cmake/LeakSuppressions.cpp)
 endif()
 
 # wash_library(NAME [PUBLIC dep...] [PRIVATE dep...])
@@ -47,7 +56,7 @@ endfunction()
 function(wash_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE wash_options ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE wash_options wash_program_support ${ARG_LIBS})
 endfunction()
 
 # wash_test(NAME SOURCES src... LIBS lib...): one GoogleTest program, its cases registered with CTest.
@@ -56,7 +65,7 @@ endfunction()
 function(wash_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE wash_options wash_test_main GTest::gtest ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE wash_options wash_program_support wash_test_main GTest::gtest ${ARG_LIBS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
@@ -64,6 +73,6 @@ endfunction()
 function(wash_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE wash_options benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE wash_options wash_program_support benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
   set_property(GLOBAL APPEND PROPERTY WASH_BENCHMARKS ${name})
 endfunction()

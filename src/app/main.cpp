@@ -54,6 +54,7 @@
 #include "levels/LevelManager.h"
 #include "ui/screens/RegisterScreens.h"
 #include "ui/widgets/WidgetTemplates.h"
+#include "washing/flux/FluxHandler.h"
 
 namespace {
 
@@ -315,21 +316,21 @@ int main(int argc, char** argv) {
     if (args.syncFrames)
         host.AddFrameHook(Engine::FramePhase::AfterRender,
                           [] { Engine::Renderer::Instance().Finish(); });
+    // The washing world's place in the frame: its systems after the scene's components, its
+    // dirt handed to the renderer right before the frame is drawn.
     FrameStats stats;
     LevelStats levelStats;
-    bool endMarkAdded = false;
+    Engine::WorldPhases world = GameLogic::Flux::FluxHandler::FramePhases();
     if (args.stats) {
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&levelStats] { levelStats.Tick(); });
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&stats] { stats.FrameStart(); });
-        // The washing world joins the same phase when the scene starts (in the first frame); the
-        // end mark goes in after it, so that the entity systems are counted.
-        host.AddFrameHook(Engine::FramePhase::AfterRender, [&host, &stats, &endMarkAdded] {
-            if (endMarkAdded) return;
-            endMarkAdded = true;
-            host.AddFrameHook(Engine::FramePhase::AfterComponents,
-                              [&stats] { stats.UpdateDone(); });
-        });
+        // Everything before drawing counts as the frame's CPU time outside drawing.
+        world.SubmitDraw = [submit = std::move(world.SubmitDraw), &stats] {
+            submit();
+            stats.UpdateDone();
+        };
     }
+    host.SetWorldPhases(std::move(world));
 
     const int code = host.Run(scene);
     if (args.stats) {
