@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <vector>
 
 namespace WashFuzz {
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 struct Target {
     const char* folder;
     int (*run)(const uint8_t*, size_t);
+    // The folder names the test case.
+    friend void PrintTo(const Target& target, std::ostream* out) { *out << target.folder; }
 };
 
 const Target kTargets[] = {
