@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets with clang into their own build folder and runs each for a while.
 #
 #   scripts/fuzz.sh [BUILD_FOLDER [SECONDS [JOBS]]]      (make fuzz FUZZ_SECONDS=N)
+#   FUZZ_TARGETS="mesh_loader templates" picks targets (default: all six).
 #
 # Each target starts from the project's own files (fuzz/seeds/<target>, the inputs found before in
 # fuzz/regressions/<target>, and the packaged resources it reads: config tables, templates, the
@@ -57,7 +58,8 @@ declare -A extra=(
 
 status=0
 summary=()
-for name in point_list config_tables mesh_loader templates settings_store sdk_messages; do
+read -r -a names <<< "${FUZZ_TARGETS:-point_list config_tables mesh_loader templates settings_store sdk_messages}"
+for name in "${names[@]}"; do
   mapfile -t files < <(printf '%s\n' "${extra[$name]}" | sed '/^$/d')
   seeds="$(seed_folder "$name" "${files[@]}")"
   corpus="$build/fuzz/corpus/$name"
