@@ -32,14 +32,18 @@ if(WASH_SANITIZE STREQUAL "address")
   target_sources(wash_program_support INTERFACE ${CMAKE_SOURCE_DIR}/cmake/LeakSuppressions.cpp)
 endif()
 
-# wash_library(NAME [PUBLIC dep...] [PRIVATE dep...])
+# wash_library(NAME [PUBLIC dep...] [PRIVATE dep...] [EXCLUDE subfolder...])
 # One static library from every .cpp below the calling folder, as target wash_NAME with alias
-# wash::NAME. Headers are included by their path below src/ ("engine/log/Log.h").
+# wash::NAME. Headers are included by their path below src/ ("engine/log/Log.h"). The EXCLUDE
+# subfolders are libraries of their own (a platform's backend in its own target).
 function(wash_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   # A file named main.cpp is a program entry point, never part of the library.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   set(target wash_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
