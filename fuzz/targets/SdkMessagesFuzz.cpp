@@ -1,6 +1,7 @@
 // Messages from the SDK to the scene: any object and method names and any argument, queued as the
 // Java side would and delivered at a frame start, with the SDK bridge as the receiver of
-// "RozezaSdk", and one scheduler step after. Input: lines of "object<TAB>method<TAB>argument".
+// "RozezaSdk" and the desktop SDK answering its calls, and one scheduler step after. Input: lines
+// of "object<TAB>method<TAB>argument".
 #include <memory>
 
 #include "FuzzTarget.h"
@@ -8,11 +9,14 @@
 #include "engine/scene/Scene.h"
 #include "framework/scheduler/Scheduler.h"
 #include "java/SceneMessages.h"
+#include "java/desktop/DesktopPlatform.h"
 #include "sdk/RozezaSdkTools.h"
 
 WASH_FUZZ_TARGET(SdkMessages) {
     static Engine::Scene* scene = [] {
         SilenceLog();
+        // The desktop SDK answers the bridge's calls, as in the game.
+        Engine::Java::Desktop::InstallDesktopPlatform({});
         auto* s = new Engine::Scene("Fuzz");
         Engine::Scene::SetActive(s);
         Engine::GameObject::Create("Main");
