@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS    ?=
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench package format clean
 
 all: build
 
@@ -26,9 +26,20 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The installable Debian package: $(BUILD)/washgame_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 bench: build
 	@set -e; for b in $(BUILD)/bin/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" $(ARGS); done
+
+# libFuzzer targets, built with clang in their own folder; each runs FUZZ_SECONDS (scripts/fuzz.sh).
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz: deps
+	@scripts/fuzz.sh "$(FUZZ_BUILD)" "$(FUZZ_SECONDS)" "$(JOBS)"
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

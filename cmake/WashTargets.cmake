@@ -23,6 +23,14 @@ elseif(WASH_SANITIZE STREQUAL "thread")
 elseif(NOT WASH_SANITIZE STREQUAL "")
   message(FATAL_ERROR "WASH_SANITIZE must be empty, 'address' or 'thread', not '${WASH_SANITIZE}'")
 endif()
+# Fuzz builds: every library carries libFuzzer's coverage hooks and the address and
+# undefined-behaviour sanitizers (a report stops the run, so the fuzzer keeps the input); only
+# the fuzz programs link the fuzzer's main.
+if(WASH_FUZZ)
+  target_compile_options(wash_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(wash_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # What every program (not library) of the build links: under the address sanitizer, the leak
 # suppressions of the libraries we do not build.
@@ -31,14 +39,18 @@ if(WASH_SANITIZE STREQUAL "address")
   target_sources(wash_program_support INTERFACE ${CMAKE_SOURCE_DIR}/cmake/LeakSuppressions.cpp)
 endif()
 
-# wash_library(NAME [PUBLIC dep...] [PRIVATE dep...])
+# wash_library(NAME [PUBLIC dep...] [PRIVATE dep...] [EXCLUDE subfolder...])
 # One static library from every .cpp below the calling folder, as target wash_NAME with alias
-# wash::NAME. Headers are included by their path below src/ ("engine/log/Log.h").
+# wash::NAME. Headers are included by their path below src/ ("engine/log/Log.h"). The EXCLUDE
+# subfolders are libraries of their own (a platform's backend in its own target).
 function(wash_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   # A file named main.cpp is a program entry point, never part of the library.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   set(target wash_${name})
   if(sources)
     add_library(${target} STATIC ${sources})

@@ -31,6 +31,8 @@
 #include "Config/CommonFunction.h"
 #include "app/AppTemplates.h"
 #include "app/Autoplay.h"
+#include "app/JavaPlatform.h"
+#include "app/Usage.h"
 #include "audio/SoundManager.h"
 #include "audio/VibratorTool.h"
 #include "economy/PlayerData.h"
@@ -48,7 +50,6 @@
 #include "engine/ui/UISystem.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
-#include "java/desktop/DesktopSdk.h"
 #include "levels/LevelControlBase.h"
 #include "levels/LevelControl_Nor.h"
 #include "levels/LevelManager.h"
@@ -67,6 +68,7 @@ struct GameArgs {
     bool syncFrames = false;
     std::string script;
     std::string record;
+    std::string javaBackend{App::kJavaBackendDesktop};
 };
 
 bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
@@ -104,6 +106,14 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             if (!value(out.script)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
+        } else if (a == "--java-backend") {
+            if (!value(out.javaBackend)) return false;
+            if (out.javaBackend != App::kJavaBackendDesktop &&
+                out.javaBackend != App::kJavaBackendJni) {
+                Engine::Log::Error("washgame: --java-backend is desktop or jni, not " +
+                                   out.javaBackend);
+                return false;
+            }
         } else if (a == "--data-dir" || a == "--sdk-config" || a == "--sdk-trace") {
             if (!value(ignored)) return false;  // read by their own parsers
         } else if (a.starts_with("--data-dir=") || a.starts_with("--sdk-config=") ||
@@ -249,6 +259,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (App::WantsHelp(argc, argv)) {
+        std::fwrite(App::UsageText().data(), 1, App::UsageText().size(), stdout);
+        return 0;
+    }
     Engine::ApplyDataDirArgs(argc, argv);
     Engine::AppOptions options;
     options.title = "Wash";
@@ -268,10 +282,11 @@ int main(int argc, char** argv) {
     AppTemplates::Register();
     RegisterScreens();
 
-    // The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene messages,
-    // delivered at the start of every frame on the main thread.
-    auto sdk = Engine::Java::Desktop::InstallDesktopSdk(
-        Engine::Java::Desktop::DesktopSdkOptions::FromCommandLine(argc, argv));
+    // The desktop platform of the Java bridge: its backend and the stand-ins of the two plugins
+    // and the SDK. The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene
+    // messages, delivered at the start of every frame on the main thread.
+    auto sdk = App::InstallJavaPlatform(args.javaBackend, argc, argv);
+    if (!sdk) return 1;
     // Quitting through the host sends the quit event, which saves the settings store.
     sdk->SetExitHandler([&host] { host.RequestQuit(); });
     host.AddFrameHook(Engine::FramePhase::FrameStart,
@@ -338,7 +353,8 @@ int main(int argc, char** argv) {
         stats.Print();
     }
     if (autoplay)
-        std::printf("autoplay: %d starts, %d drags, %d results\n", autoplay->Starts(),
-                    autoplay->Drags(), autoplay->Results());
+        std::printf("autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks\n",
+                    autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
+                    autoplay->Unlocks());
     return code;
 }

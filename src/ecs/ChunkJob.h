@@ -86,7 +86,8 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
 
     std::vector<Detail::ChunkSpan> chunks;
     Detail::ForEachChunkSpan(em, query, [&](Chunk* c, int first) { chunks.push_back({c, first}); });
-    size_t rowsPerChunk = std::max<size_t>(1, chunks.front().chunk->capacity);
+    // Chunks come in two sizes: the grain follows the rows a chunk holds on average.
+    size_t rowsPerChunk = std::max<size_t>(1, size_t(rows) / chunks.size());
     size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerChunk);
     auto work = [chunks = std::move(chunks), fn = std::move(fn), qd, grain]() {
         // The chunk list's address is the hand-off token between the pieces of the loop.

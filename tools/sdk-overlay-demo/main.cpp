@@ -35,7 +35,7 @@
 #include "java/JavaClass.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
-#include "java/desktop/DesktopSdk.h"
+#include "java/desktop/DesktopPlatform.h"
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     Java::Desktop::DesktopSdkOptions sdkOptions =
         Java::Desktop::DesktopSdkOptions::FromCommandLine(argc, argv);
     if (args.videoSeconds) sdkOptions.videoSeconds = *args.videoSeconds;
-    auto sdk = Java::Desktop::InstallDesktopSdk(sdkOptions);
+    auto sdk = Java::Desktop::InstallDesktopPlatform(sdkOptions);
     CallbackTrace trace(sdkOptions.tracePath);
 
     AppHost host;
