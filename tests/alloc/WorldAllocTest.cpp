@@ -11,14 +11,18 @@
 #include "engine/assets/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "washing/FluxFixture.h"
+#include "washing/flux/DirtDrawPass.h"
 
 namespace FluxTest {
 namespace {
 
 struct SteadyPlay : FluxFixture {
-    Ecs::RenderMeshPass pass;
+    // The draw submission as the game's washing controller does it.
+    DirtDrawPass dirtPass;
+    Ecs::RenderMeshPass otherPass{{Ecs::TypeOf<Tag_Dirt>()}};
     std::vector<Ecs::Entity> pieces;
     int next = 0;
+    size_t drawn = 0;  // pieces the last frame submitted
 
     // `n` pieces in play, drawn with a cube, the model not turning.
     void Start(int n) {
@@ -31,6 +35,8 @@ struct SteadyPlay : FluxFixture {
         look.Mesh =
             gpu.RegisterMesh(std::make_shared<Engine::MeshData>(Engine::Primitives::Cube()));
         look.Material = gpu.CreateMaterial(Engine::Material{});
+        em().SetComponentData(Config().DirtPrefab,
+                              look);  // the dirt pass draws the template's look
         Ecs::Run(em(), em().CreateEntityQuery({Ecs::ReadWrite<Ecs::RenderMesh>()}),
                  [&](const Ecs::ChunkView& chunk, int) {
                      Ecs::RenderMesh* m = chunk.Write<Ecs::RenderMesh>();
@@ -43,7 +49,8 @@ struct SteadyPlay : FluxFixture {
     void PlayFrame() {
         flux.SetHitData(true, Pos(pieces[size_t(next++)]));
         Frame();
-        pass.Submit(em());
+        drawn = dirtPass.Submit(em(), Spawner().Placements());
+        otherPass.Submit(em());
         Engine::Renderer::Instance().DiscardSubmissions();
     }
 };
@@ -58,6 +65,7 @@ TEST_F(SteadyPlay, SmallWorldFrameAllocatesNothing) {
               }),
               0);
     EXPECT_EQ(cleanReports - cleanedBefore, 20);  // really washing: one piece a frame
+    EXPECT_GT(drawn, 1900u);                      // and drawing what is still there
 }
 
 // Jobs split over the workers still allocate per job (its record, its task, its chunk list, the
@@ -74,6 +82,7 @@ TEST_F(SteadyPlay, LargeWorldFrameAllocatesPerJobNotPerPiece) {
     });
     EXPECT_LE(allocations, frames * 2 * 16);  // two jobs a frame, at most 16 blocks each
     EXPECT_EQ(cleanReports - cleanedBefore, 20);
+    EXPECT_GT(drawn, 79000u);
 }
 
 }  // namespace
