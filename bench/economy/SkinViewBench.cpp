@@ -76,7 +76,6 @@ struct Stage {
         rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rect->SetSizeDelta({900, 900});
         preview = img->AddComponent<UI::RawImage>();
-        preview->SetBottomUp(true);
         img->SetActive(false);
 
         Renderer& r = Renderer::Instance();

@@ -9,6 +9,9 @@
 //     ...
 //     SkinViewManager::Instance().ClearSkinView(EShowSkinType::SurpriseSkinUI);  // on close
 //
+// The renderer stores a texture target's rows top first, like a loaded picture, so the raw
+// image shows it as is (not SetBottomUp).
+//
 // A kind holds its view from its first show until ClearSkinView (the shop never clears: its
 // view, with every model it loaded, waits for the next visit). Views are cloned from
 // "Prefabs/SkinViewObj" at the scene root, the n-th (from 0) at (100 x n, -1000, 0), far below
