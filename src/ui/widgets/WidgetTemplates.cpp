@@ -9,6 +9,7 @@
 #include "engine/templates/TemplateJson.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITemplateReaders.h"
+#include "ui/dynamic/DynamicTemplates.h"
 #include "ui/widgets/Empty4Raycast.h"
 #include "ui/widgets/Gradient.h"
 #include "ui/widgets/TweenNumber.h"
@@ -51,6 +52,7 @@ Engine::Component* ReadUIText(Engine::GameObject& go, const json& p, TemplateCon
 void RegisterUIWidgets() {
     using Engine::ComponentRegistry;
     using Engine::GameObject;
+    RegisterUIDynamic();
     ComponentRegistry::Register("UIButton", ReadUIButton);
     ComponentRegistry::Register("UIText", ReadUIText);
     ComponentRegistry::Register("UIClickSound", [](GameObject& go, const json&, TemplateContext&) {
