@@ -42,8 +42,8 @@ TEST_F(Menu, StartClosesTheMenuBeforeTheGameFlowOpensTheBar) {
     EXPECT_NE(LevelManager::Instance().LevelState(), ELevelState::Play);
 }
 
-TEST_F(Menu, ShopLevelAndChallengeButtonsAskForTheirScreensByName) {
-    for (const char* path : {"LeftUp/Skin", "LeftUp/Level", "RightUp/AdvLevel"}) {
+TEST_F(Menu, LevelAndChallengeButtonsAskForTheirScreensByName) {
+    for (const char* path : {"LeftUp/Level", "RightUp/AdvLevel"}) {
         Engine::LogCapture log;
         Run(0.6f);
         Tap(Find("MenuUI", path));

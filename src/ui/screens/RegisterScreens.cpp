@@ -7,6 +7,7 @@
 #include "ui/screens/GameUI.h"
 #include "ui/screens/MenuUI.h"
 #include "ui/screens/SettingUI.h"
+#include "ui/screens/ShopUI.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 void RegisterScreens() {
@@ -17,4 +18,5 @@ void RegisterScreens() {
     UIFRAMEWORK_REGISTER_UI(AboutUsUI);
     UIFRAMEWORK_REGISTER_UI(CoinUI);
     UIFRAMEWORK_REGISTER_UI(GameOverUI);
+    UIFRAMEWORK_REGISTER_UI(ShopUI);
 }
