@@ -12,6 +12,10 @@
 //                           now and then
 //   result, "Next" visible  tap "Next" (every third result, or as set: "Back", then start from
 //                           the menu)
+//   shop (optional)         on the menu, before starting: open the skin shop when a skin is to
+//                           be had, scroll its card into view, buy the cheapest coin skin the
+//                           balance pays for, or (once per run) unlock the first video skin and
+//                           wait for the video, then close the shop (the gun takes the skin on)
 //   settings (optional)     on the first visit of the menu, before starting: open the settings
 //                           overlay and flip the music and vibration switches, then close it
 //                           ("toggle"), or open it and stop playing, to look at it ("open")
@@ -35,6 +39,7 @@ namespace App {
 struct AutoplayOptions {
     int backEvery = 3;  // every n-th result presses "Back" instead of "Next"; 0: never
     enum class Settings { None, Toggle, Open } settings = Settings::None;
+    bool shop = false;  // visit the skin shop from the menu (see above)
 };
 
 class Autoplay {
@@ -49,6 +54,8 @@ public:
     int Starts() const { return _starts; }
     int Results() const { return _results; }
     int Drags() const { return _drags; }
+    int SkinsBought() const { return _skinsBought; }
+    int SkinsUnlockedByVideo() const { return _skinsByVideo; }
 
 private:
     // Screen-pixel centre of a shown screen's widget, e.g. ("MenuUI", "StartGame").
@@ -57,6 +64,19 @@ private:
     void Sweep(uint64_t frame);
     // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
     Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
+    // The skin worth a shop visit now (0: none); `video` tells how it is had.
+    uint32_t ShopTarget(bool& video) const;
+    // One step of a shop visit while the shop shows; false when there is nothing to do there.
+    bool ShopTick(uint64_t frame);
+
+    enum class ShopStep { None, Act, WaitOwned, Close };
+    ShopStep _shopStep = ShopStep::None;
+    uint32_t _shopTarget = 0;
+    bool _shopVideo = false;
+    bool _videoUsed = false;
+    uint64_t _shopSince = 0;
+    int _skinsBought = 0;
+    int _skinsByVideo = 0;
 
     // Taps on the menu before the first start ("screen", "widget path"); stops after them when
     // the settings are to stay open.
