@@ -189,16 +189,23 @@ bool Autoplay::ShopTick(uint64_t frame) {
                                                           : cell->Btn_CoinBuy.Get())
              : nullptr;
     if (!list || !button || !button->gameObject()->ActiveInHierarchy()) {
-        // Not in the live window yet: one drag up brings later lines in.
-        if (!grid || frame - _shopSince > kVideoTimeoutFrames) {
+        // Not in the live window: one drag towards its line (up for later lines, down for
+        // earlier ones).
+        if (!grid || !list || frame - _shopSince > kVideoTimeoutFrames) {
             close();
             return true;
         }
+        const auto& records = Assets::Config::ConfigManger::Instance().GunSkinData.GetDataList();
+        int index = 0;
+        while (index < static_cast<int>(records.size()) && records[index]->ID != _shopTarget)
+            ++index;
+        const bool later = index / std::max(list->maxPerLine, 1) > list->CurScrollPerLineIndex();
         const Engine::UI::Rect view =
             grid->GetComponent<Engine::UI::RectTransform>()->WorldBounds();
         const Engine::Vec2 c = view.Center();
-        Engine::Input::Instance().QueueDrag(frame + 1, {c.x, c.y - view.height * 0.3f},
-                                            {c.x, c.y + view.height * 0.3f}, kShopScrollFrames);
+        const float reach = (later ? 0.3f : -0.3f) * view.height;
+        Engine::Input::Instance().QueueDrag(frame + 1, {c.x, c.y - reach}, {c.x, c.y + reach},
+                                            kShopScrollFrames);
         _busyUntil = frame + kShopScrollFrames + kShopSettleFrames;
         return true;
     }
