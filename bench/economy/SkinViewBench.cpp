@@ -8,6 +8,11 @@
 //   closed  the view is still held (models loaded, camera enabled) but the raw image is hidden
 // Counters: the median frame time of each state (ms), closed_over_menu (should be 1) and
 // open_over_menu (should stay within 1.3), and the texture passes drawn in the last frame of each.
+//
+// The whole game's frame, with the real shop (which also rests the level's cameras it covers):
+//   washgame --frames 700 --fixed-dt 0.0166 --sync-frames --stats [--script S]
+// with S tapping "Skins" at frame 30 (open) or also the shop's close at frame 90 (closed), against
+// no script (menu): median 20.8 ms menu, 22.6 ms open, 21.6 ms closed here.
 
 #include <benchmark/benchmark.h>
 

@@ -251,3 +251,23 @@ TEST_F(Shop, RecycledCellsNeverKeepAStaleLabelOrFrame) {
     for (const auto& [serial, ids] : shownBy) reused |= ids.size() > 1;
     EXPECT_TRUE(reused);
 }
+
+TEST_F(Shop, TheLevelsCamerasRestWhileTheShopCoversTheScreen) {
+    auto* level = Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
+    level->depth = -1;
+    auto* off = Engine::GameObject::Create("Spare Camera")->AddComponent<Engine::Camera>();
+    off->depth = -2;
+    off->SetEnabled(false);
+    Engine::Camera* ui = Screens().UICamera();
+    ASSERT_TRUE(ui);
+    Open();
+    EXPECT_FALSE(level->Enabled());
+    EXPECT_TRUE(ui->Enabled());
+    EXPECT_TRUE(SkinViewManager::Instance()
+                    .GetSkinViewControl(EShowSkinType::ShopUI)
+                    ->SkinCamera()
+                    ->Enabled());
+    Tap(Find("ShopUI", "Back"));
+    EXPECT_TRUE(level->Enabled());
+    EXPECT_FALSE(off->Enabled());  // switched off by someone else: left so
+}

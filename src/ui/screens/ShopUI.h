@@ -8,13 +8,23 @@
 // its loaded models wait for the next visit, and its texture costs no pass while the shop is
 // closed (SkinViewManager.h). The coin counter is brought in front of the shop while it shows,
 // since the prices are paid from it.
+//
+// The shop's background covers the whole screen, so while it shows, the cameras that draw the
+// level into the window under the UI are switched off (a menu frame's drawing is mostly that
+// level and its dirt); closing switches exactly those back on.
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "economy/ESkinType.h"
+#include "engine/scene/Object.h"
 #include "ui/screens/ShopUIBase.h"
 #include "ui/screens/ShopUI_GunSkinObj.h"
+
+namespace Engine {
+class Camera;
+}
 
 class ShopUI : public ShopUIBase {
 public:
@@ -34,5 +44,9 @@ public:
 private:
     void BtnEvnt_Back();
 
+    void HideSceneCameras();
+    void RestoreSceneCameras();
+
     bool _open = false;
+    std::vector<Engine::Ref<Engine::Camera>> _hiddenCameras;
 };
