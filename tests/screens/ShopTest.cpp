@@ -271,3 +271,30 @@ TEST_F(Shop, TheLevelsCamerasRestWhileTheShopCoversTheScreen) {
     EXPECT_TRUE(level->Enabled());
     EXPECT_FALSE(off->Enabled());  // switched off by someone else: left so
 }
+
+TEST_F(Shop, AVideoThatEndsAfterItsCellWasReusedUnlocksItsOwnSkin) {
+    Screens().ShowGameUI("ShopUI");
+    UIDynamic* list = List();
+    list->viewCount = 2;  // 6 live cells for 10 skins
+    const float line = list->cellHeight + list->hegithSpace;
+    Scroll(2 * line);
+    ShopItem* cell = Cell(1007);
+    ASSERT_TRUE(cell);
+    cell->BtnEvnt_ADBuy();
+    // Scrolling while the video plays, until the list gives the cell object to another skin.
+    for (int i = 0; i < 8 && cell->Data->ID == 1007u; ++i) Scroll((i % 3) * line);
+    Scroll(0);
+    ASSERT_NE(cell->Data->ID, 1007u);
+    const uint32_t other = cell->Data->ID;
+    sdk->Update(100.0f);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Skins().IsSkinUnlock(ESkinType::Gun, 1007));
+    EXPECT_EQ(Skins().GetCurSkin(ESkinType::Gun), 1007u);
+    EXPECT_EQ(Skins().IsSkinUnlock(ESkinType::Gun, other), other == 1001);
+    EXPECT_EQ(Previewed(), "Gun_Rocket");
+    EXPECT_EQ(Label(Cell(1001)), Text(1002));
+    Scroll(2 * line);
+    EXPECT_EQ(Label(Cell(1007)), Text(1001));
+    EXPECT_TRUE(Shown(Cell(1007)->Img_Selected.Get()));
+}
