@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <source_location>
 #include <unordered_map>
 
 #include "engine/log/Log.h"
@@ -263,15 +262,17 @@ void SetMaterialUniforms(const MeshProgram& p, const Material& m, const LightPar
 
 // The one check behind every handle the renderer is given. 0 is "none" and answers null without
 // a word; a handle past the end of its table is the caller's fault: logged with the caller's
-// file and line, and answered with null, which every caller treats as "nothing to do".
+// file and line, and answered with null, which every caller treats as "nothing to do". The call
+// site comes from the compiler's builtins: clang 14 with this standard library has no
+// std::source_location.
 template <class Table>
 auto CheckedLookup(Table& table, uint32_t handle, const char* kind,
-                   std::source_location at = std::source_location::current())
+                   const char* file = __builtin_FILE(), int line = __builtin_LINE())
     -> decltype(&table[0]) {
     if (handle == kNoHandle) return nullptr;
     if (handle > table.size()) {
         Log::Error(std::string("Renderer: unknown ") + kind + " handle " + std::to_string(handle) +
-                   " (" + at.file_name() + ":" + std::to_string(at.line()) + ")");
+                   " (" + file + ":" + std::to_string(line) + ")");
         return nullptr;
     }
     return &table[handle - 1];
