@@ -16,6 +16,11 @@
 //                           be had, scroll its card into view, buy the cheapest coin skin the
 //                           balance pays for, or (once per run) unlock the first video skin and
 //                           wait for the video, then close the shop (the gun takes the skin on)
+//   menu, now and then      before starting, a visit of a level list: when the challenge track
+//                           has a reached level still locked, open "Challenge", unlock it with
+//                           the rewarded video and play it; otherwise (not at the launch),
+//                           open "Levels", scroll the list down and up and replay the last
+//                           passed level
 //   settings (optional)     on the first visit of the menu, before starting: open the settings
 //                           overlay and flip the music and vibration switches, then close it
 //                           ("toggle"), or open it and stop playing, to look at it ("open")
@@ -56,6 +61,9 @@ public:
     int Drags() const { return _drags; }
     int SkinsBought() const { return _skinsBought; }
     int SkinsUnlockedByVideo() const { return _skinsByVideo; }
+    // Passed levels chosen again from the level list, challenge levels unlocked by video.
+    int Replays() const { return _replays; }
+    int Unlocks() const { return _unlocks; }
 
 private:
     // Screen-pixel centre of a shown screen's widget, e.g. ("MenuUI", "StartGame").
@@ -64,10 +72,12 @@ private:
     void Sweep(uint64_t frame);
     // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
     Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
-    // The skin worth a shop visit now (0: none); `video` tells how it is had.
-    uint32_t ShopTarget(bool& video) const;
-    // One step of a shop visit while the shop shows; false when there is nothing to do there.
+    // The shop visit (AutoplayShop.cpp). VisitShop opens the shop from the menu when a skin is
+    // to be had (true when it tapped); ShopTick acts while the shop shows (false when it does
+    // not). ShopTarget is the skin worth a visit now (0: none), `video` how it is had.
+    bool VisitShop(uint64_t frame);
     bool ShopTick(uint64_t frame);
+    uint32_t ShopTarget(bool& video) const;
 
     enum class ShopStep { None, Act, WaitOwned, Close };
     ShopStep _shopStep = ShopStep::None;
@@ -77,6 +87,19 @@ private:
     uint64_t _shopSince = 0;
     int _skinsBought = 0;
     int _skinsByVideo = 0;
+
+    // A drag of `frames` frames from `from` to `to` (pixels, bottom-left origin).
+    void Drag(uint64_t frame, Engine::Vec2 from, Engine::Vec2 to, int frames);
+
+    // The visit of a level list before a start (AutoplayLevelLists.cpp). True while the visit
+    // acts or waits, so the menu is left alone; false once there is nothing (more) to do.
+    bool VisitLevelLists(uint64_t frame);
+    bool ChallengeLevelToUnlock() const;
+    // Centre of a list cell's widget ("PlayAgain", "AdUnlock", "Play") that lies inside the
+    // list's view, trying the cells from `first` on (down, or up when `backwards`) and wrapping
+    // around; the level's data index goes to `index`.
+    std::optional<Engine::Vec2> CellButton(const char* screen, const char* button, int first,
+                                           int* index, bool backwards = false) const;
 
     // Taps on the menu before the first start ("screen", "widget path"); stops after them when
     // the settings are to stay open.
@@ -93,6 +116,16 @@ private:
     // pose between touches), and it is back at zero whenever a level starts.
     Engine::Vec2 _pose{};
     uint64_t _playFrames = 0;  // frames of sweeping in the current level
+
+    // The level-list visit of the current menu stay.
+    enum class Visit { None, Levels, Challenge, Done };
+    Visit _visit = Visit::None;
+    int _visitStep = 0;
+    uint64_t _visitSince = 0;  // frame the current step began
+    int _visitCell = -1;       // data index of the cell being unlocked
+    int _menuVisits = 0;       // stays at the menu so far
+    int _replays = 0;
+    int _unlocks = 0;
 };
 
 namespace TouchScript {

@@ -358,8 +358,10 @@ int main(int argc, char** argv) {
         stats.Print();
     }
     if (autoplay)
-        std::printf("autoplay: %d starts, %d drags, %d results, %d skins bought, %d by video\n",
-                    autoplay->Starts(), autoplay->Drags(), autoplay->Results(),
-                    autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo());
+        std::printf(
+            "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins bought, "
+            "%d by video\n",
+            autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
+            autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo());
     return code;
 }
