@@ -3,10 +3,9 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/screens/ScreenLayout.h"
 
-namespace {
-
-// Calls the screen's layout check at every frame while the screen's object is active.
-class ShopLayoutWatch : public Engine::ComponentBase<ShopLayoutWatch> {
+// Calls the screen's layout check at every frame while the screen's object is active; the
+// screen forgets it when it goes first.
+class ShopUIBase::LayoutWatch : public Engine::ComponentBase<ShopUIBase::LayoutWatch> {
 public:
     ShopUIBase* screen = nullptr;
 
@@ -16,7 +15,9 @@ protected:
     }
 };
 
-}  // namespace
+ShopUIBase::~ShopUIBase() {
+    if (LayoutWatch* watch = _watch.Get()) watch->screen = nullptr;
+}
 
 void ShopUIBase::OnInitialize(Engine::Transform* uiRoot) {
     using namespace ScreenLayout;
@@ -48,7 +49,11 @@ void ShopUIBase::OnInitialize(Engine::Transform* uiRoot) {
                  l.place};
         _placed.push_back(p);
     }
-    if (uiRoot) uiRoot->gameObject()->AddComponent<ShopLayoutWatch>()->screen = this;
+    if (uiRoot) {
+        LayoutWatch* watch = uiRoot->gameObject()->AddComponent<LayoutWatch>();
+        watch->screen = this;
+        _watch = watch;
+    }
 }
 
 void ShopUIBase::FitToScreen() {

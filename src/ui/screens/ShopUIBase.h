@@ -24,6 +24,9 @@ public:
     Engine::Ref<Engine::UI::Toggle> Tog_GunOption;
     Engine::Ref<Engine::GameObject> Gobj_GunSkinObj;
 
+    ShopUIBase() = default;
+    ~ShopUIBase() override;
+
     EUICanvas GetUICanvas() override { return EUICanvas::Top; }
     void OnInitialize(Engine::Transform* uiRoot) override;
 
@@ -34,6 +37,7 @@ public:
     bool IsLandscape() const { return _landscape; }
 
 private:
+    class LayoutWatch;
     struct Placement {
         Engine::Vec2 anchorMin, anchorMax, offsetMin, offsetMax;
     };
@@ -43,4 +47,5 @@ private:
     };
     std::vector<Placed> _placed;
     bool _landscape = false;
+    Engine::Ref<LayoutWatch> _watch;
 };
