@@ -5,6 +5,8 @@
 #include "Config/ConfigManger.h"
 #include "economy/SkinManager.h"
 #include "engine/scene/GameObject.h"
+#include "sdk/AdEnums.h"
+#include "sdk/ads/AdsController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ShopUI_GunSkinObj.h"
 
@@ -85,5 +87,15 @@ void ShopItem::BtnEvnt_CoinBuy() {
 }
 
 void ShopItem::BtnEvnt_ADBuy() {
-    if (_gunSkinObj && Data) _gunSkinObj->ADBuyItem(this);
+    AdsController* ads = AdsController::Instance();
+    if (!_gunSkinObj || !Data || !ads) return;
+    // The callback runs one frame after a completed video; by then the list may have given
+    // this cell object to another skin, so the page gets the skin's id as well. A cell that
+    // is gone (the screen was destroyed) has no page left to pay.
+    const uint32_t id = Data->ID;
+    Engine::Ref<ShopItem> self = this;
+    ads->ShowRewardVideo(ERewardVideoScene::SkinShop, std::to_string(id), [self, id] {
+        if (ShopItem* cell = self.Get())
+            if (ShopUI_GunSkinObj* page = cell->GunSkinObj()) page->UnlockAfterVideo(self, id);
+    });
 }

@@ -7,8 +7,6 @@
 #include "economy/SkinManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
-#include "sdk/AdEnums.h"
-#include "sdk/ads/AdsController.h"
 #include "ui/dynamic/UIDynamic.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ShopUI.h"
@@ -116,13 +114,7 @@ void ShopUI_GunSkinObj::CoinBuyItem(ShopItem* cell) {
 }
 
 void ShopUI_GunSkinObj::ADBuyItem(ShopItem* cell) {
-    if (!cell || !cell->Data) return;
-    AdsController* ads = AdsController::Instance();
-    if (!ads) return;
-    const uint32_t id = cell->Data->ID;
-    Engine::Ref<ShopItem> ref = cell;
-    ads->ShowRewardVideo(ERewardVideoScene::SkinShop, std::to_string(id),
-                         [this, ref, id] { UnlockAfterVideo(ref, id); });
+    UnlockItem(cell);
 }
 
 void ShopUI_GunSkinObj::UnlockItem(ShopItem* cell) {

@@ -47,10 +47,14 @@ public:
     void EquipItem(ShopItem* cell);
     // Buys the skin when the coins reach its price; otherwise nothing happens.
     void CoinBuyItem(ShopItem* cell);
-    // One rewarded video; once it completes, UnlockItem.
+    // The same as UnlockItem (the cell's video button asks for the video first).
     void ADBuyItem(ShopItem* cell);
     // Owns, equips, selects and previews the cell's skin.
     void UnlockItem(ShopItem* cell);
+    // A completed video for skin `id`, asked by `cell`: UnlockItem when the cell still shows
+    // the skin; otherwise (the list gave the object to another skin meanwhile) the skin is
+    // owned and equipped without it and the cells in view refill from the new ids.
+    void UnlockAfterVideo(const Engine::Ref<ShopItem>& cell, uint32_t id);
 
     uint32_t SelectID() const { return _selectID; }
     uint32_t EquipID() const { return _equipID; }
@@ -61,8 +65,6 @@ public:
 private:
     // A cell reference that still shows `id`, else null.
     static ShopItem* StillShowing(const Engine::Ref<ShopItem>& ref, uint32_t id);
-    // After a video: the cell if it still shows `id`, else the skin without a cell.
-    void UnlockAfterVideo(const Engine::Ref<ShopItem>& cell, uint32_t id);
 
     ShopUI* _shopUI;
     std::vector<const Assets::Config::GunSkinData*> _skinDataList;
