@@ -258,11 +258,11 @@ TEST_F(Shop, TheLevelsCamerasRestWhileTheShopCoversTheScreen) {
     auto* off = Engine::GameObject::Create("Spare Camera")->AddComponent<Engine::Camera>();
     off->depth = -2;
     off->SetEnabled(false);
-    Engine::Camera* ui = Screens().UICamera();
-    ASSERT_TRUE(ui);
+    Engine::Camera* uiCamera = Screens().UICamera();
+    ASSERT_TRUE(uiCamera);
     Open();
     EXPECT_FALSE(level->Enabled());
-    EXPECT_TRUE(ui->Enabled());
+    EXPECT_TRUE(uiCamera->Enabled());
     EXPECT_TRUE(SkinViewManager::Instance()
                     .GetSkinViewControl(EShowSkinType::ShopUI)
                     ->SkinCamera()
