@@ -2,13 +2,16 @@
 // loads the start scene and runs the frame loop; the scene's "Main" brings the game up.
 //
 //   washgame [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S] [--data-dir DIR]
-//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open]] [--sync-frames]
+//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open] [--autoplay-shop]]
+//            [--sync-frames]
 //            [--script FILE]
 //            [--record FILE] [--stats]
 //            [--sdk-config FILE] [--sdk-trace FILE]
 //
 //   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
 //   --autoplay-back N        every N-th result it presses "Back" (default 3; 0: always "Next")
+//   --autoplay-shop          on the menu it visits the skin shop when a skin can be had: buys
+//                            the cheapest coin skin it can pay for, or once a video skin
 //   --autoplay-settings M    before the first start: "toggle" flips the music and vibration
 //                            switches in the settings overlay, "open" opens it and stops there
 //   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
@@ -87,6 +90,8 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             if (!value(n) || n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
                 return false;
             out.autoplayOptions.backEvery = std::stoi(n);
+        } else if (a == "--autoplay-shop") {
+            out.autoplayOptions.shop = true;
         } else if (a == "--autoplay-settings") {
             std::string mode;
             if (!value(mode)) return false;
@@ -353,8 +358,10 @@ int main(int argc, char** argv) {
         stats.Print();
     }
     if (autoplay)
-        std::printf("autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks\n",
-                    autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
-                    autoplay->Unlocks());
+        std::printf(
+            "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins bought, "
+            "%d by video\n",
+            autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
+            autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo());
     return code;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/SkinLogic/FixCenterOnShow.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/TemplateContext.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/UITemplateReaders.h"
 #include "ui/dynamic/DynamicTemplates.h"
 #include "ui/widgets/Empty4Raycast.h"
-#include "ui/widgets/FixCenterOnShow.h"
 #include "ui/widgets/Gradient.h"
 #include "ui/widgets/TweenNumber.h"
 #include "ui/widgets/UIActiveSwitch.h"
