@@ -8,6 +8,7 @@
 // call to the washing-world controller (FluxLevelWorld.h). Main thread only.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -37,4 +38,9 @@ public:
     virtual void SetHitData(bool isHit, Engine::Vec3 position) = 0;
     // Radians per second; the attached dirt turns with the model.
     virtual void SetRotateSpeed(float speed) = 0;
+    // The remaining-dirt guide: while on, the attached pieces pulse in a bright colour. A world
+    // without one ignores it.
+    virtual void SetGuide(bool /*on*/) {}
+    // World positions of the attached pieces as the guide saw them last frame (empty while off).
+    virtual std::span<const Engine::Vec3> GuidePieces() const { return {}; }
 };

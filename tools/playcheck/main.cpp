@@ -7,7 +7,9 @@
 //
 // --tilt and --side narrow the ranges to what a scripted player uses (side: the share of the
 // sideways range it reaches). --missed-out writes each level's unreached points as a point list
-// (DIR/<list name>), to look at with point-tool --show.
+// (DIR/<list name>), to look at with point-tool --show. --all is the content build's check: a
+// point also counts as missed when the scene's camera never sees it, and a single missed point
+// fails the run (exit 3), since that piece could never be washed off by a player.
 
 #include <CLI/CLI.hpp>
 
@@ -40,16 +42,20 @@ int main(int argc, char** argv) {
     std::vector<float> tilt;
     float side = 1;
     std::string missedOut;
+    bool all = false;
     app.add_option("--scene", scenePath, "start scene template with the gun rig")->required();
     app.add_option("--level", levels, "MODEL.glb=LIST.txt")->required();
     app.add_option("--reach", reach, "largest distance from a jet hit to a washed point");
     app.add_option("--tilt", tilt, "tilt range used, degrees")->expected(2);
     app.add_option("--side", side, "share of the sideways range used (0..1)");
     app.add_option("--missed-out", missedOut, "folder for the unreached points of each level");
+    app.add_flag("--all", all, "every point must be reached and seen from the camera");
     CLI11_PARSE(app, argc, argv);
 
     PointTool::GunRig rig;
     if (!PointTool::ReadGunRig(scenePath, rig)) return 1;
+    Engine::Vec3 camera;
+    if (all && !PointTool::ReadCameraPosition(scenePath, camera)) return 1;
     if (tilt.size() == 2) rig.tilt = {tilt[0], tilt[1]};
     const float sideScale = std::clamp(side, 0.0f, 1.0f);
     rig.posX = {rig.posX.min * sideScale, rig.posX.max * sideScale};
@@ -85,7 +91,14 @@ int main(int argc, char** argv) {
         Engine::Scene::SetActive(&scene);
         PointTool::AuthoringScene authoring = PointTool::BuildAuthoringScene(
             scene, std::make_shared<const Engine::MeshData>(std::move(*mesh)), {});
-        const std::vector<bool> reached = PointTool::ReachablePoints(rig, points, reach);
+        std::vector<bool> reached;
+        if (all) {
+            reached.assign(points.size(), true);
+            for (size_t i : PointTool::UnwashablePoints(rig, camera, points, reach))
+                reached[i] = false;
+        } else {
+            reached = PointTool::ReachablePoints(rig, points, reach);
+        }
         Engine::Scene::SetActive(nullptr);
 
         std::vector<GameLogic::Flux::SurfacePoint> missed;
@@ -93,14 +106,16 @@ int main(int argc, char** argv) {
             if (!reached[i]) missed.push_back(read[i]);
         const size_t hit = points.size() - missed.size();
         const double share = points.empty() ? 100.0 : 100.0 * hit / points.size();
+        const bool failed = all ? !missed.empty() : share < 99.0;
         std::printf("%-40s %6zu points, %6zu reached (%.2f %%)%s\n", list.filename().c_str(),
-                    points.size(), hit, share, share < 99.0 ? "  BELOW 99 %" : "");
-        worst = std::min(worst, static_cast<int>(share));
+                    points.size(), hit, share,
+                    !failed ? "" : (all ? "  UNWASHABLE PIECES" : "  BELOW 99 %"));
+        worst = std::min(worst, failed ? 0 : static_cast<int>(share));
         if (!missedOut.empty()) {
             std::filesystem::create_directories(missedOut);
             std::ofstream out(std::filesystem::path(missedOut) / list.filename());
             out << GameLogic::Flux::PointList::Write(missed);
         }
     }
-    return worst < 99 ? 3 : 0;
+    return worst < 99 ? 3 : 0;  // with --all a failed list counts as 0
 }

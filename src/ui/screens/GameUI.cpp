@@ -3,11 +3,15 @@
 #include "levels/LevelControlBase.h"
 #include "levels/LevelManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/widgets/GuideArrow.h"
 
 void GameUI::OnInitialize(Engine::Transform* uiRoot) {
     GameUIBase::OnInitialize(uiRoot);
     BindingBtnEvent();
     if (!WashProgressBar::HasSource()) WashProgressBar::SetSource(&GameUI::CurrentLevelProgress);
+    if (!GuideArrow::HasSource())
+        GuideArrow::SetSource(
+            [] { return static_cast<int32_t>(LevelManager::Instance().Guide().Side()); });
 }
 
 void GameUI::BindingBtnEvent() {

@@ -66,6 +66,8 @@ void FluxHandler::StepWorld(float deltaTime) {
     if (!world) return;
     world->Update(deltaTime);
     _renderPass.Submit(world->GetEntityManager());
+    _guideTime += deltaTime;
+    _guide.Step(world->GetEntityManager(), _guideTime);
 }
 
 void FluxHandler::OnDestroy() {

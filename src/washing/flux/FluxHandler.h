@@ -11,6 +11,7 @@
 #include "ecs/Transforms.h"
 #include "engine/platform/FrameHooks.h"
 #include "framework/singleton/ScenoSingleton.h"
+#include "washing/flux/DirtGuide.h"
 #include "washing/flux/FluxController.h"
 
 namespace Engine {
@@ -44,6 +45,9 @@ public:
     void SetHitData(bool isHit, Engine::Vec3 position) { _controller.SetHitData(isHit, position); }
     void SetRotateSpeed(float speed) { _controller.SetRotateSpeed(speed); }
     void CleanAllDirt() { _controller.CleanAllDirt(); }
+    // The remaining-dirt guide (DirtGuide.h): on, the attached pieces pulse from the next frame.
+    void SetGuide(bool on) { _guide.SetOn(on); }
+    const DirtGuide& Guide() const { return _guide; }
 
     FluxController& Controller() { return _controller; }
     // Runs the world's systems for this frame and submits the dirt for drawing (the app host's
@@ -58,6 +62,8 @@ private:
 
     FluxController _controller;
     Ecs::RenderMeshPass _renderPass;
+    DirtGuide _guide;
+    float _guideTime = 0;
     Engine::AppHost* _host = nullptr;
     Engine::CallbackList::Id _hook = 0;
 };
