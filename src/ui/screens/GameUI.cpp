@@ -30,7 +30,10 @@ void GameUI::BtnEvnt_Home() {
 }
 
 WashProgress GameUI::CurrentLevelProgress() {
-    const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
-    if (!control) return {};
+    const LevelManager& levels = LevelManager::Instance();
+    const LevelControlBase* control = levels.LvControl_Current();
+    // Only a level in play (or just won) has a count; a loading level still holds the last one.
+    const ELevelState state = levels.LevelState();
+    if (!control || (state != ELevelState::Play && state != ELevelState::Complete)) return {};
     return {control->CleanDirtCount(), control->TmpMaxDirtCount()};
 }

@@ -65,7 +65,8 @@ void FluxHandler::StepWorld(float deltaTime) {
     Ecs::World* world = _controller.World();
     if (!world) return;
     world->Update(deltaTime);
-    _renderPass.Submit(world->GetEntityManager());
+    // A level's dirt shows once all of it is in place, together with its model.
+    if (_controller.DirtInPlace()) _renderPass.Submit(world->GetEntityManager());
     _guideTime += deltaTime;
     _guide.Step(world->GetEntityManager(), _guideTime);
 }
