@@ -41,6 +41,9 @@ public:
     void SetRotateSpeed(float speed) override {
         if (FluxHandler* h = Handler()) h->SetRotateSpeed(speed);
     }
+    void ContrastDirtWith(const Engine::GameObject* model) override {
+        if (FluxHandler* h = Handler()) h->ContrastDirtWith(model);
+    }
     void SetGuide(bool on) override {
         if (FluxHandler* h = Handler()) h->SetGuide(on);
     }

@@ -10,9 +10,15 @@
 // (DIR/<list name>), to look at with point-tool --show. --all is the content build's check: a
 // point also counts as missed when the scene's camera never sees it, and a single missed point
 // fails the run (exit 3), since that piece could never be washed off by a player.
+//
+// --dirt DIRT.glb adds the look check: for each model the game tints the dirt with the grime
+// palette that stands out most (washing/flux/DirtLook.h); the share of the model's surface whose
+// colour is still close to that dirt must stay below kCamouflageLimit, or the run fails (exit 4).
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -23,6 +29,7 @@
 #include "point-tool/AuthoringScene.h"
 #include "point-tool/GunReach.h"
 #include "washing/PointList.h"
+#include "washing/flux/DirtLook.h"
 
 namespace {
 
@@ -43,6 +50,7 @@ int main(int argc, char** argv) {
     float side = 1;
     std::string missedOut;
     bool all = false;
+    std::string dirtPath;
     app.add_option("--scene", scenePath, "start scene template with the gun rig")->required();
     app.add_option("--level", levels, "MODEL.glb=LIST.txt")->required();
     app.add_option("--reach", reach, "largest distance from a jet hit to a washed point");
@@ -50,6 +58,7 @@ int main(int argc, char** argv) {
     app.add_option("--side", side, "share of the sideways range used (0..1)");
     app.add_option("--missed-out", missedOut, "folder for the unreached points of each level");
     app.add_flag("--all", all, "every point must be reached and seen from the camera");
+    app.add_option("--dirt", dirtPath, "dirt model (.glb) whose colours must stand out");
     CLI11_PARSE(app, argc, argv);
 
     PointTool::GunRig rig;
@@ -62,6 +71,19 @@ int main(int argc, char** argv) {
     rig.yaw = {rig.yaw.min * sideScale, rig.yaw.max * sideScale};
     rig.roll = {rig.roll.min * sideScale, rig.roll.max * sideScale};
 
+    std::optional<Engine::MeshData> dirt;
+    if (!dirtPath.empty()) {
+        auto bytes = ReadFile(dirtPath);
+        std::string error;
+        dirt = bytes ? Engine::LoadGlb(reinterpret_cast<const uint8_t*>(bytes->data()),
+                                       bytes->size(), dirtPath, &error)
+                     : std::nullopt;
+        if (!dirt) {
+            Engine::Log::Error("playcheck: cannot read the dirt model " + dirtPath + " " + error);
+            return 1;
+        }
+    }
+    bool camouflaged = false;
     int worst = 100;
     for (const std::string& level : levels) {
         const auto eq = level.find('=');
@@ -86,6 +108,15 @@ int main(int argc, char** argv) {
         }
         std::vector<Engine::Vec3> points;
         for (const auto& p : read) points.push_back({p.x, p.y, p.z});
+        if (dirt) {
+            const Engine::MeshData* model[] = {&*mesh};
+            const auto choice = GameLogic::Flux::PickDirtPalette(model, *dirt);
+            const bool hidden = choice.alike > GameLogic::Flux::kCamouflageLimit;
+            std::printf("%-40s dirt \"%s\", %5.1f %% of the surface looks like it%s\n",
+                        glb.filename().c_str(), GameLogic::Flux::kDirtPalettes[choice.index].name,
+                        100.0 * choice.alike, hidden ? "  DIRT DOES NOT STAND OUT" : "");
+            camouflaged = camouflaged || hidden;
+        }
 
         Engine::Scene scene("Playcheck");
         Engine::Scene::SetActive(&scene);
@@ -117,5 +148,6 @@ int main(int argc, char** argv) {
             out << GameLogic::Flux::PointList::Write(missed);
         }
     }
-    return worst < 99 ? 3 : 0;  // with --all a failed list counts as 0
+    if (worst < 99) return 3;  // with --all a failed list counts as 0
+    return camouflaged ? 4 : 0;
 }

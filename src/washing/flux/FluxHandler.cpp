@@ -7,6 +7,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/templates/TemplateStore.h"
 #include "engine/time/GameClock.h"
+#include "washing/flux/DirtLook.h"
 #include "washing/flux/FluxWorld.h"
 
 namespace GameLogic::Flux {
@@ -17,8 +18,10 @@ std::optional<std::string> LoadPointList(const std::string& path) {
 }
 
 // The dirt template's look: the first mesh of the template and its material, registered with the
-// renderer once. Every dirt entity shares it, so all dirt goes out in one instanced draw.
-Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path) {
+// renderer once. Every dirt entity shares it, so all dirt goes out in one instanced draw. `look`
+// receives what was registered (for the per-level tint).
+Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path,
+                                FluxHandler::DirtLookState& state) {
     const Engine::GameObject* temp = Engine::TemplateStore::Instance().Load(path);
     if (!temp) return Ecs::Entity::Null();  // the template store logged the missing file
     auto* filter = temp->GetComponentInChildren<Engine::MeshFilter>(true);
@@ -34,6 +37,9 @@ Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path) {
     look.Layer = renderer->gameObject()->Layer();
     const Engine::Vec3 scale = renderer->transform()->LossyScale();
     look.Scale = scale.x;
+    state.mesh = filter->mesh;
+    state.material = look.Material;
+    state.base = renderer->material;
     return FluxWorld::CreateDirtTemplate(world.GetEntityManager(), look);
 }
 
@@ -50,7 +56,9 @@ void FluxHandler::Initialize() {
     if (FluxWorld::CreateSystems(world)) FluxWorld::CreateSceneEntities(world);
     FluxResources resources;
     resources.LoadText = LoadPointList;
-    resources.ConvertDirtTemplate = ConvertDirtTemplate;
+    resources.ConvertDirtTemplate = [this](Ecs::World& w, const std::string& path) {
+        return ConvertDirtTemplate(w, path, _dirtLook);
+    };
     if (!_controller.Initialize(world, std::move(resources))) return;  // logged
 
     DetachFromHost();
@@ -69,6 +77,19 @@ void FluxHandler::StepWorld(float deltaTime) {
     if (_controller.DirtInPlace()) _renderPass.Submit(world->GetEntityManager());
     _guideTime += deltaTime;
     _guide.Step(world->GetEntityManager(), _guideTime);
+}
+
+void FluxHandler::ContrastDirtWith(const Engine::GameObject* model) {
+    if (!model || !_dirtLook.mesh || _dirtLook.material == Engine::kNoHandle) return;
+    std::vector<const Engine::MeshData*> meshes;
+    for (const Engine::MeshFilter* filter :
+         model->GetComponentsInChildren<Engine::MeshFilter>(true))
+        if (filter->mesh) meshes.push_back(filter->mesh.get());
+    const PaletteChoice choice = PickDirtPalette(meshes, *_dirtLook.mesh);
+    Engine::Material material = _dirtLook.base;
+    material.color = kDirtPalettes[choice.index].tint;
+    Engine::Renderer::Instance().SetMaterial(_dirtLook.material, material);
+    _dirtPalette = choice.index;
 }
 
 void FluxHandler::OnDestroy() {
