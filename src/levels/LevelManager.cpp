@@ -2,6 +2,7 @@
 
 #include "Config/ConfigManger.h"
 #include "engine/log/Log.h"
+#include "engine/animation/Animator.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -85,7 +86,11 @@ void LevelManager::Initialize() {
 void LevelManager::PlayCelebration() {
     // The scene's confetti and sparkles over the clean model; a scene without them has none.
     Engine::Scene* scene = Engine::Scene::Active();
-    Engine::GameObject* confetti = scene ? scene->Find(kCelebrationPath) : nullptr;
+    if (!scene) return;
+    // A bright band sweeps once across the clean model.
+    if (Engine::GameObject* shine = scene->Find(kShinePath))
+        if (auto* sweep = shine->GetComponent<Engine::Animator>()) sweep->Play("sweep");
+    Engine::GameObject* confetti = scene->Find(kCelebrationPath);
     if (!confetti) return;
     for (Engine::ParticleSystem* burst :
          confetti->GetComponentsInChildren<Engine::ParticleSystem>(false)) {

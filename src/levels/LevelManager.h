@@ -48,8 +48,10 @@ public:
     // cleaned model shows over the result screen.
     static constexpr float kBackCameraDepth = -1.0f;
     static constexpr float kFrontCameraDepth = 1.0f;
-    // Bursts of confetti and sparkles played when a level completes.
+    // Bursts of confetti and sparkles, and a shine sweeping across the model, played when a
+    // level completes.
     static constexpr const char* kCelebrationPath = "/ModelRoot/Confetti";
+    static constexpr const char* kShinePath = "/Shine";
 
     // The app uses Instance(); tests may make their own.
     LevelManager();

@@ -69,6 +69,18 @@ void GameOverUI::PlaceCard() {
     }
 }
 
+void GameOverUI::FitCard() {
+    if (!Tran_UIRoot) return;
+    auto* rootRect = Tran_UIRoot->gameObject()->GetComponent<Engine::UI::RectTransform>();
+    if (!rootRect) return;
+    const float half = rootRect->Size().y * 0.5f;
+    const float fit = std::clamp((half - kCardMargin) / kCardHalfHeight, 0.3f, 1.0f);
+    Tran_UIRoot->SetLocalScale({fit, fit, 1});
+    // The dim behind the card still covers the whole screen.
+    if (Engine::Transform* dim = Tran_UIRoot->Find("Dim"))
+        dim->SetLocalScale({1 / fit, 1 / fit, 1});
+}
+
 void GameOverUI::SlideIn() {
     _slideTween.Kill();
     _slide = 1;
@@ -149,6 +161,7 @@ void GameOverUI::OnShow(const UIArgs&) {
     if (_btnMenuDelay) _btnMenuDelay->Show();
     if (Txt_CoinNum) Txt_CoinNum->transform()->SetLocalScale({1, 1, 1});
     CloseVideoGap(false);
+    FitCard();
     SlideIn();
 }
 

@@ -32,6 +32,10 @@ public:
     // The next and back buttons move up into the place of a hidden video button.
     static constexpr float kVideoButtonStep = 145.0f;
     static constexpr float kCloseGapSeconds = 0.25f;
+    // The card's half height and the room kept free above it (the coin counter) and below it
+    // (the banner), in canvas units: on a short screen the card shrinks to fit between them.
+    static constexpr float kCardHalfHeight = 520.0f;
+    static constexpr float kCardMargin = 175.0f;
     // Localized texts: titles and next-button labels after a normal / a challenge level.
     static constexpr int32_t kTitleNormal = 1, kTitleChallenge = 2;
     static constexpr int32_t kNextNormal = 3, kNextChallenge = 4;
@@ -57,6 +61,7 @@ private:
     // Presentation: the card's slide, the buttons closing the video button's gap, the coin
     // line's punch.
     void SlideIn();
+    void FitCard();
     void PlaceCard();
     void CloseVideoGap(bool animate);
     void PunchCoins();
