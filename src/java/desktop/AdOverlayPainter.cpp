@@ -151,10 +151,10 @@ void AdOverlayPainter::DrawExitConfirm(const FullScreenOverlay& o) {
     Label(_regular, "Your progress is saved.", {card.x, card.y + 88 * u, card.w, 30 * u},
           Px(20 * u), UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
     const Box yes = ToBox(o.button), no = ToBox(o.second);
-    Sliced(_button, yes, Hex(0xE74C3C), yes.h / 128.0f);
+    Sliced(_button, yes, Hex(0xA9B4BD), yes.h / 128.0f);
     Label(_bold, "Yes", {yes.x, yes.y - 3 * u, yes.w, yes.h}, Px(30 * u),
           UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
-    Sliced(_button, no, Hex(0x2ECC71), no.h / 128.0f);
+    Sliced(_button, no, Hex(0xFFFFFF), no.h / 128.0f);
     Label(_bold, "No", {no.x, no.y - 3 * u, no.w, no.h}, Px(30 * u), UI::TextAnchor::MiddleCenter,
           Hex(0xFFFFFF));
     DrawCloseMark(o.close, Hex(0xFFFFFF, 0.22f), Hex(0xFFFFFF));
