@@ -6,13 +6,10 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "levels/LevelManager.h"
-#include "levels/gun/WaterGun.h"
 #include "ui/framework/UIManager.h"
 
 namespace App {
@@ -34,11 +31,6 @@ constexpr uint64_t kSideHoldFrames = 330;
 constexpr float kSideEaseFrames = 60;
 constexpr float kWobbleFrames = 70;
 constexpr float kTiltFrames = 84;  // one tilt up and down
-// Guided drags: a move to the aimed pose, then a hold on it with a small wobble.
-constexpr int kChaseMoveFrames = 14;
-constexpr int kChaseHoldFrames = 36;
-constexpr int kAimSteps = 13;          // poses tried across each axis
-constexpr float kCleanReach = 0.283f;  // the washing world's release distance
 
 const char* CanvasOf(const char* screen) {
     const std::string s = screen;
@@ -104,107 +96,6 @@ Engine::Vec2 Autoplay::SweepPose(uint64_t t, float w, float h) const {
     return {std::clamp(side, -1.0f, 1.0f) * halfX, lowY + (highY - lowY) * tilt};
 }
 
-std::optional<Engine::Vec2> Autoplay::GuidedPose(float w, float h) const {
-    LevelManager& levels = LevelManager::Instance();
-    const ILevelWorld* world = levels.World();
-    const WaterGun* gun = levels.Gun();
-    if (!levels.Guide().On() || !world || !gun) return std::nullopt;
-    const std::span<const Engine::Vec3> pieces = world->GuidePieces();
-    Engine::Transform* rig = gun->ActorTrans.Get();
-    Engine::Transform* holder = gun->GunTrans.Get();
-    Engine::Transform* nozzle = gun->WaterParent.Get();
-    if (pieces.empty() || !rig || !holder || !nozzle || !holder->Parent()) return std::nullopt;
-
-    // The jet for a drag offset, composed as the gun's step would pose it: the rig's parent, the
-    // rig's tilt and shift, the fixed nodes down to the holder, the holder's yaw and roll, the
-    // fixed nodes down to the nozzle.
-    const float share = kScreenShare;
-    const Engine::Mat4 rigParent =
-        rig->Parent() ? rig->Parent()->LocalToWorldMatrix() : Engine::Mat4::Identity();
-    const Engine::Mat4 toHolderParent =
-        rig->WorldToLocalMatrix() * holder->Parent()->LocalToWorldMatrix();
-    const Engine::Mat4 toNozzle = holder->WorldToLocalMatrix() * nozzle->LocalToWorldMatrix();
-    const Engine::Vec3 rigRest = rig->LocalPosition();
-    const Engine::Vec3 holderPos = holder->LocalPosition();
-    const uint32_t mask = Engine::Layers::GetMask({WaterGun::kHitLayer});
-    auto jetHit = [&](Engine::Vec2 pose, Engine::Vec3& hit) {
-        const float tilt = pose.y * gun->ActorRotRange.Width() / (share * h);
-        const float shift = pose.x * gun->GunPosRangeX.Width() / (share * w);
-        const float yaw = pose.x * gun->GunRotRangeY.Width() / (share * w);
-        const float roll = -pose.x * gun->GunRotRangeZ.Width() / (share * w);
-        const Engine::Mat4 rigW =
-            rigParent * Engine::Mat4::TRS({shift, rigRest.y, rigRest.z},
-                                          Engine::Quat::FromEuler(tilt, 0, 0), {1, 1, 1});
-        const Engine::Mat4 holderW =
-            rigW * toHolderParent *
-            Engine::Mat4::TRS(holderPos, Engine::Quat::FromEuler(0, yaw, roll), {1, 1, 1});
-        const Engine::Mat4 jet = holderW * toNozzle;
-        Engine::Vec3 dir = jet.MultiplyVector({0, 0, -1});
-        const float len = dir.Length();
-        if (len <= 0) return false;
-        Engine::RaycastHit result;
-        if (!Engine::Physics::Raycast(jet.MultiplyPoint({0, 0, 0}), dir / len, WaterGun::kRayLength,
-                                      mask, result))
-            return false;
-        hit = result.point;
-        return true;
-    };
-
-    const float halfX = 0.5f * share * w * 0.97f;
-    const float lowY = share * h * gun->ActorRotRange.min / gun->ActorRotRange.Width() * 0.97f;
-    const float highY = share * h * gun->ActorRotRange.max / gun->ActorRotRange.Width() * 0.97f;
-    int bestCount = 0;
-    Engine::Vec2 best{};
-    for (int i = 0; i < kAimSteps; ++i) {
-        for (int j = 0; j < kAimSteps; ++j) {
-            const Engine::Vec2 pose{-halfX + 2 * halfX * i / (kAimSteps - 1),
-                                    lowY + (highY - lowY) * j / (kAimSteps - 1)};
-            Engine::Vec3 hit;
-            if (!jetHit(pose, hit)) continue;
-            int count = 0;
-            for (const Engine::Vec3& p : pieces)
-                count += (p - hit).SqrLength() < kCleanReach * kCleanReach;
-            // Ties go to the pose nearer the middle: the model turns slower under it.
-            if (count > bestCount ||
-                (count == bestCount && count > 0 && std::abs(pose.x) < std::abs(best.x))) {
-                bestCount = count;
-                best = pose;
-            }
-        }
-    }
-    if (bestCount > 0) return best;
-    // Nothing in reach from here: push the way the arrow points (or keep turning one way), the
-    // tilt sweeping so the pieces coming round meet the jet.
-    const EGuideSide side = levels.Guide().Side();
-    const float toward = side == EGuideSide::Left ? -1.0f : 1.0f;
-    const float phase = std::fmod(static_cast<float>(_playFrames) / kTiltFrames, 1.0f);
-    return Engine::Vec2{toward * halfX, lowY + (highY - lowY) * phase};
-}
-
-void Autoplay::Chase(uint64_t frame, Engine::Vec2 target) {
-    const float w = static_cast<float>(Engine::Renderer::Instance().WindowWidth());
-    const float h = static_cast<float>(Engine::Renderer::Instance().WindowHeight());
-    const Engine::Vec2 centre{w * 0.5f, h * 0.64f};
-    const Engine::Vec2 down = centre + _pose;
-    Engine::Input& input = Engine::Input::Instance();
-    input.QueueScripted({frame + 1, Engine::PointerPhase::Down, down});
-    Engine::Vec2 at = down;
-    const int frames = kChaseMoveFrames + kChaseHoldFrames;
-    for (int i = 1; i <= frames; ++i) {
-        const float t = std::min(1.0f, static_cast<float>(i) / kChaseMoveFrames);
-        const float ease = t * t * (3 - 2 * t);
-        const float wobble = 0.02f * w * std::sin(static_cast<float>(i) * kTwoPi / 24.0f);
-        const Engine::Vec2 pose = _pose + (target - _pose) * ease + Engine::Vec2{wobble, 0};
-        at = down + (pose - _pose);
-        input.QueueScripted({frame + 1 + static_cast<uint64_t>(i), Engine::PointerPhase::Move, at});
-    }
-    _pose = at - down + _pose;
-    _playFrames += static_cast<uint64_t>(frames) + kLiftFrames;
-    input.QueueScripted({frame + 2 + static_cast<uint64_t>(frames), Engine::PointerPhase::Up, at});
-    _busyUntil = frame + 2 + static_cast<uint64_t>(frames) + kLiftFrames;
-    ++_drags;
-}
-
 void Autoplay::Sweep(uint64_t frame) {
     // The finger goes down where the current pose puts it (the middle of the screen plus the
     // offset), so it stays on the screen and off the bars at the top and the bottom; the gun
@@ -266,12 +157,7 @@ void Autoplay::Tick(uint64_t frame) {
     }
     _menuSince = 0;
     if (levels.LevelState() == ELevelState::Play) {
-        const float w = static_cast<float>(Engine::Renderer::Instance().WindowWidth());
-        const float h = static_cast<float>(Engine::Renderer::Instance().WindowHeight());
-        if (const auto target = GuidedPose(w, h))
-            Chase(frame, *target);
-        else
-            Sweep(frame);
+        Sweep(frame);
     } else {
         // Completion and leaving put the gun back to its rest pose before the next level.
         _pose = {};

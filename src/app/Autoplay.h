@@ -10,10 +10,6 @@
 //                           turning, tilted up and down over its whole range; the side and the
 //                           turning speed change every few seconds, and the finger is lifted
 //                           now and then
-//   remaining-dirt guide on short drags aimed at the glowing pieces, as a player would: the
-//                           pose whose jet hit lies among the most of them (worked out from the
-//                           gun's scene geometry, nothing is moved), or, when none can be hit,
-//                           the gun pushed the way the guide's arrow points
 //   result, "Next" visible  tap "Next" (every third result, or as set: "Back", then start from
 //                           the menu)
 //   settings (optional)     on the first visit of the menu, before starting: open the settings
@@ -61,9 +57,6 @@ private:
     void Sweep(uint64_t frame);
     // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
     Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
-    // The guide's target pose (drag offset in pixels), or none when the guide is off.
-    std::optional<Engine::Vec2> GuidedPose(float w, float h) const;
-    void Chase(uint64_t frame, Engine::Vec2 target);
 
     // Taps on the menu before the first start ("screen", "widget path"); stops after them when
     // the settings are to stay open.

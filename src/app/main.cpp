@@ -31,6 +31,8 @@
 #include "Config/CommonFunction.h"
 #include "app/AppTemplates.h"
 #include "app/Autoplay.h"
+#include "app/JavaPlatform.h"
+#include "app/Usage.h"
 #include "audio/SoundManager.h"
 #include "audio/VibratorTool.h"
 #include "economy/PlayerData.h"
@@ -48,12 +50,12 @@
 #include "engine/ui/UISystem.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
-#include "java/desktop/DesktopSdk.h"
 #include "levels/LevelControlBase.h"
 #include "levels/LevelControl_Nor.h"
 #include "levels/LevelManager.h"
 #include "ui/screens/RegisterScreens.h"
 #include "ui/widgets/WidgetTemplates.h"
+#include "washing/flux/FluxHandler.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ struct GameArgs {
     bool syncFrames = false;
     std::string script;
     std::string record;
+    std::string javaBackend{App::kJavaBackendDesktop};
 };
 
 bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
@@ -103,6 +106,14 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             if (!value(out.script)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
+        } else if (a == "--java-backend") {
+            if (!value(out.javaBackend)) return false;
+            if (out.javaBackend != App::kJavaBackendDesktop &&
+                out.javaBackend != App::kJavaBackendJni) {
+                Engine::Log::Error("washgame: --java-backend is desktop or jni, not " +
+                                   out.javaBackend);
+                return false;
+            }
         } else if (a == "--data-dir" || a == "--sdk-config" || a == "--sdk-trace") {
             if (!value(ignored)) return false;  // read by their own parsers
         } else if (a.starts_with("--data-dir=") || a.starts_with("--sdk-config=") ||
@@ -259,6 +270,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (App::WantsHelp(argc, argv)) {
+        std::fwrite(App::UsageText().data(), 1, App::UsageText().size(), stdout);
+        return 0;
+    }
     Engine::ApplyDataDirArgs(argc, argv);
     Engine::AppOptions options;
     options.title = "Wash";
@@ -278,10 +293,11 @@ int main(int argc, char** argv) {
     AppTemplates::Register();
     RegisterScreens();
 
-    // The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene messages,
-    // delivered at the start of every frame on the main thread.
-    auto sdk = Engine::Java::Desktop::InstallDesktopSdk(
-        Engine::Java::Desktop::DesktopSdkOptions::FromCommandLine(argc, argv));
+    // The desktop platform of the Java bridge: its backend and the stand-ins of the two plugins
+    // and the SDK. The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene
+    // messages, delivered at the start of every frame on the main thread.
+    auto sdk = App::InstallJavaPlatform(args.javaBackend, argc, argv);
+    if (!sdk) return 1;
     // Quitting through the host sends the quit event, which saves the settings store.
     sdk->SetExitHandler([&host] { host.RequestQuit(); });
     host.AddFrameHook(Engine::FramePhase::FrameStart,
@@ -326,21 +342,21 @@ int main(int argc, char** argv) {
     if (args.syncFrames)
         host.AddFrameHook(Engine::FramePhase::AfterRender,
                           [] { Engine::Renderer::Instance().Finish(); });
+    // The washing world's place in the frame: its systems after the scene's components, its
+    // dirt handed to the renderer right before the frame is drawn.
     FrameStats stats;
     LevelStats levelStats;
-    bool endMarkAdded = false;
+    Engine::WorldPhases world = GameLogic::Flux::FluxHandler::FramePhases();
     if (args.stats) {
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&levelStats] { levelStats.Tick(); });
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&stats] { stats.FrameStart(); });
-        // The washing world joins the same phase when the scene starts (in the first frame); the
-        // end mark goes in after it, so that the entity systems are counted.
-        host.AddFrameHook(Engine::FramePhase::AfterRender, [&host, &stats, &endMarkAdded] {
-            if (endMarkAdded) return;
-            endMarkAdded = true;
-            host.AddFrameHook(Engine::FramePhase::AfterComponents,
-                              [&stats] { stats.UpdateDone(); });
-        });
+        // Everything before drawing counts as the frame's CPU time outside drawing.
+        world.SubmitDraw = [submit = std::move(world.SubmitDraw), &stats] {
+            submit();
+            stats.UpdateDone();
+        };
     }
+    host.SetWorldPhases(std::move(world));
 
     const int code = host.Run(scene);
     if (args.stats) {

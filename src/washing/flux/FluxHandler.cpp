@@ -1,12 +1,10 @@
 #include "washing/flux/FluxHandler.h"
 
 #include "engine/log/Log.h"
-#include "engine/platform/AppHost.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/templates/TemplateStore.h"
-#include "engine/time/GameClock.h"
 #include "washing/flux/DirtLook.h"
 #include "washing/flux/FluxWorld.h"
 
@@ -18,7 +16,7 @@ std::optional<std::string> LoadPointList(const std::string& path) {
 }
 
 // The dirt template's look: the first mesh of the template and its material, registered with the
-// renderer once. Every dirt entity shares it, so all dirt goes out in one instanced draw. `look`
+// renderer once. Every dirt entity shares it, so all dirt goes out in one instanced draw. `state`
 // receives what was registered (for the per-level tint).
 Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path,
                                 FluxHandler::DirtLookState& state) {
@@ -45,10 +43,6 @@ Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path,
 
 }  // namespace
 
-FluxHandler::~FluxHandler() {
-    DetachFromHost();
-}
-
 void FluxHandler::Initialize() {
     Ecs::World& world = Ecs::World::DefaultWorld();
     // The scene's single entities come with the systems, once: a second Initialize (or a second
@@ -59,23 +53,20 @@ void FluxHandler::Initialize() {
     resources.ConvertDirtTemplate = [this](Ecs::World& w, const std::string& path) {
         return ConvertDirtTemplate(w, path, _dirtLook);
     };
-    if (!_controller.Initialize(world, std::move(resources))) return;  // logged
-
-    DetachFromHost();
-    if (Engine::AppHost* host = Engine::AppHost::Current()) {
-        _host = host;
-        _hook = host->AddFrameHook(Engine::FramePhase::AfterComponents,
-                                   [this] { StepWorld(Engine::GameClock::DeltaTime()); });
-    }
+    _controller.Initialize(world, std::move(resources));  // logged when it fails
 }
 
-void FluxHandler::StepWorld(float deltaTime) {
+void FluxHandler::UpdateWorld(float deltaTime) {
+    if (Ecs::World* world = _controller.World()) world->Update(deltaTime);
+    _guideTime += deltaTime;
+}
+
+void FluxHandler::SubmitDraw() {
     Ecs::World* world = _controller.World();
     if (!world) return;
-    world->Update(deltaTime);
     // A level's dirt shows once all of it is in place, together with its model.
-    if (_controller.DirtInPlace()) _renderPass.Submit(world->GetEntityManager());
-    _guideTime += deltaTime;
+    if (!_controller.DirtInPlace()) return;
+    _renderPass.Submit(world->GetEntityManager());
     _guide.Step(world->GetEntityManager(), _guideTime);
 }
 
@@ -92,16 +83,15 @@ void FluxHandler::ContrastDirtWith(const Engine::GameObject* model) {
     _dirtPalette = choice.index;
 }
 
-void FluxHandler::OnDestroy() {
-    DetachFromHost();
-    ScenoSingleton<FluxHandler>::OnDestroy();
-}
-
-void FluxHandler::DetachFromHost() {
-    if (_host && _hook && Engine::AppHost::Current() == _host)
-        _host->RemoveFrameHook(Engine::FramePhase::AfterComponents, _hook);
-    _host = nullptr;
-    _hook = 0;
+Engine::WorldPhases FluxHandler::FramePhases() {
+    Engine::WorldPhases phases;
+    phases.Update = [](float deltaTime) {
+        if (FluxHandler* handler = Existing()) handler->UpdateWorld(deltaTime);
+    };
+    phases.SubmitDraw = [] {
+        if (FluxHandler* handler = Existing()) handler->SubmitDraw();
+    };
+    return phases;
 }
 
 }  // namespace GameLogic::Flux
