@@ -364,7 +364,8 @@ int main(int argc, char** argv) {
         stats.Print();
     }
     if (autoplay)
-        std::printf("autoplay: %d starts, %d drags, %d results\n", autoplay->Starts(),
-                    autoplay->Drags(), autoplay->Results());
+        std::printf("autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks\n",
+                    autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
+                    autoplay->Unlocks());
     return code;
 }

@@ -8,6 +8,7 @@
 #include "engine/templates/TemplateJson.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITemplateReaders.h"
+#include "ui/dynamic/DynamicTemplates.h"
 #include "ui/widgets/Empty4Raycast.h"
 #include "ui/widgets/FixCenterOnShow.h"
 #include "ui/widgets/Gradient.h"
@@ -52,6 +53,7 @@ Engine::Component* ReadUIText(Engine::GameObject& go, const json& p, TemplateCon
 void RegisterUIWidgets() {
     using Engine::ComponentRegistry;
     using Engine::GameObject;
+    RegisterUIDynamic();
     ComponentRegistry::Register("UIButton", ReadUIButton);
     ComponentRegistry::Register("UIText", ReadUIText);
     ComponentRegistry::Register("UIClickSound", [](GameObject& go, const json&, TemplateContext&) {

@@ -7,6 +7,7 @@
 #include "engine/templates/TemplateStore.h"
 #include "washing/flux/DirtLook.h"
 #include "washing/flux/FluxWorld.h"
+#include "washing/flux/SpawnDirtSystem.h"
 
 namespace GameLogic::Flux {
 namespace {
@@ -66,6 +67,8 @@ void FluxHandler::SubmitDraw() {
     if (!world) return;
     // A level's dirt shows once all of it is in place, together with its model.
     if (!_controller.DirtInPlace()) return;
+    const SpawnDirtSystem* spawner = world->GetExistingSystem<SpawnDirtSystem>();
+    _dirtPass.Submit(world->GetEntityManager(), spawner ? spawner->Placements() : 0);
     _renderPass.Submit(world->GetEntityManager());
     _guide.Step(world->GetEntityManager(), _guideTime);
 }
