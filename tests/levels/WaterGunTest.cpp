@@ -224,9 +224,9 @@ TEST_P(WaterGunOnScreen, WholeGunStaysInsideTheWindowAtTheDragLimits) {
 INSTANTIATE_TEST_SUITE_P(WindowShapes, WaterGunOnScreen,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{360, 640},
                                            WindowShape{1280, 720}),
-                         [](const ::testing::TestParamInfo<WindowShape>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
                          });
 
 }  // namespace

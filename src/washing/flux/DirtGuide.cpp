@@ -29,8 +29,10 @@ void DirtGuide::Step(Ecs::EntityManager& em, float time) {
         const Ecs::Position* pos = chunk.Read<Ecs::Position>();
         const Ecs::Rotation* rot = chunk.Read<Ecs::Rotation>();
         const DirtMoveData* move = chunk.Read<DirtMoveData>();
+        const Ecs::RenderMesh* looks = chunk.Read<Ecs::RenderMesh>();
+        if (!pos || !rot || !move || !looks) return;
         if (!haveLook && chunk.Count() > 0) {
-            _look = chunk.Read<Ecs::RenderMesh>()[0];
+            _look = looks[0];
             haveLook = true;
         }
         for (int i = 0; i < chunk.Count(); ++i) {
