@@ -227,14 +227,19 @@ long HeapInUseKb() {
 }
 
 // One line per level played: when it started, its id, the memory at that moment, and how many
-// frames it took to complete.
+// frames it took to complete, of them how many above 95 % of the threshold and with the
+// remaining-dirt guide on.
 class LevelStats {
 public:
     void Tick() {
         const uint64_t frame = Engine::GameClock::FrameCount();
         const ELevelState state = LevelManager::Instance().LevelState();
-        if (state == _last) return;
         const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
+        if (state == ELevelState::Play && control && control->TmpMaxDirtCount() > 0) {
+            if (control->CleanDirtCount() * 100 > control->TmpMaxDirtCount() * 95) ++_above95;
+            if (LevelManager::Instance().Guide().On()) ++_guided;
+        }
+        if (state == _last) return;
         const uint32_t id = control ? control->CurLvID() : 0;
         if (state == ELevelState::LoadComplete && !_shownProgress) {
             _shownProgress = true;
@@ -242,13 +247,17 @@ public:
         }
         if (state == ELevelState::Play) {
             _startFrame = frame;
+            _above95 = 0;
+            _guided = 0;
             std::printf(
                 "level %d: id %u, mode %d, started at frame %llu, RSS %ld kB, heap in use %ld kB\n",
                 ++_levels, id, static_cast<int>(LevelManager::Instance().LevelMode()),
                 static_cast<unsigned long long>(frame), ResidentKb(), HeapInUseKb());
         } else if (state == ELevelState::Complete) {
-            std::printf("level %d: complete after %llu frames\n", _levels,
-                        static_cast<unsigned long long>(frame - _startFrame));
+            std::printf("level %d: complete after %llu frames (%llu above 95 %%, %llu guided)\n",
+                        _levels, static_cast<unsigned long long>(frame - _startFrame),
+                        static_cast<unsigned long long>(_above95),
+                        static_cast<unsigned long long>(_guided));
         }
         std::fflush(stdout);
         _last = state;
@@ -257,6 +266,8 @@ public:
 private:
     ELevelState _last = ELevelState::None;
     uint64_t _startFrame = 0;
+    uint64_t _above95 = 0;
+    uint64_t _guided = 0;
     int _levels = 0;
     bool _shownProgress = false;
 };

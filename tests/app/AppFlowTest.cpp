@@ -80,6 +80,10 @@ TEST_F(AppFlow, BackKeyStepsTheSchedulerThenHandsTheExitToTheSdk) {
     main->FrameStep();
     EXPECT_EQ(Scheduler::Instance().CurrentFrame(), before + 1);
     EXPECT_GE(CallIndex("exit"), 0);
+    // The desktop stand-in asks before quitting, as phone SDKs do.
+    EXPECT_FALSE(sdk->ExitRequested());
+    const auto yes = Engine::Java::Desktop::AdOverlays::ExitYesButton();
+    sdk->Overlays().Press(yes.x + yes.w / 2, yes.y + yes.h / 2);
     EXPECT_TRUE(sdk->ExitRequested());
 }
 
