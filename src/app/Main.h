@@ -6,10 +6,10 @@
 //
 // Start-up order (each step completes before the next): online pacing values, config tables
 // (with localization), sound, screens, coins, skins, levels (with the washing world, the water
-// gun and the splash pool), game flow, analytics, the ad manager, the ad placement; then the game
-// flow opens the menu and loads the current level behind it, the banner shows and the music
-// starts. Managers of later features (skin preview, reward windows) join at their place once
-// they exist.
+// gun and the splash pool), game flow, analytics, the ad manager, the ad placement, the reward
+// windows (last: they read the normal track); then the game flow opens the menu and loads the
+// current level behind it, the banner shows and the music starts. The skin preview joins at its
+// place once it exists.
 
 #include <functional>
 #include <string>

@@ -50,8 +50,8 @@ TEST_F(AppFlow, StartUpInitialisesEveryManagerBeforeTheMenuThenBannerAndMusic) {
     const std::vector<std::string> expected = {
         "RozezaConfig",         "ConfigManger",  "SoundManager",  "UIManager",
         "PlayerData",           "SkinManager",   "LevelManager",  "GameManager",
-        "GameAnalyticsManager", "GameADManager", "AdsController", "LaunchGame",
-        "ShowBannerAD",         "PlayMusic"};
+        "GameAnalyticsManager", "GameADManager", "AdsController", "RewardWindowManager",
+        "LaunchGame",           "ShowBannerAD",  "PlayMusic"};
     EXPECT_EQ(main->CompletedSteps(), expected);
 
     // The effects: the pacing values were asked before the banner, the three screens are open

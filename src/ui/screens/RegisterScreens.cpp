@@ -5,8 +5,11 @@
 #include "ui/screens/CoinUI.h"
 #include "ui/screens/GameOverUI.h"
 #include "ui/screens/GameUI.h"
+#include "ui/screens/GetRewardUI.h"
+#include "ui/screens/LuckyBoxUI.h"
 #include "ui/screens/MenuUI.h"
 #include "ui/screens/SettingUI.h"
+#include "ui/screens/SurpriseSkinUI.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 void RegisterScreens() {
@@ -17,4 +20,7 @@ void RegisterScreens() {
     UIFRAMEWORK_REGISTER_UI(AboutUsUI);
     UIFRAMEWORK_REGISTER_UI(CoinUI);
     UIFRAMEWORK_REGISTER_UI(GameOverUI);
+    UIFRAMEWORK_REGISTER_UI(LuckyBoxUI);
+    UIFRAMEWORK_REGISTER_UI(SurpriseSkinUI);
+    UIFRAMEWORK_REGISTER_UI(GetRewardUI);
 }
