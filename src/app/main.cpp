@@ -2,7 +2,8 @@
 // loads the start scene and runs the frame loop; the scene's "Main" brings the game up.
 //
 //   washgame [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S] [--data-dir DIR]
-//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open]] [--sync-frames]
+//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open]
+//             [--autoplay-hold SCREEN[:N]]] [--sync-frames]
 //            [--script FILE]
 //            [--record FILE] [--stats]
 //            [--sdk-config FILE] [--sdk-trace FILE]
@@ -11,6 +12,8 @@
 //   --autoplay-back N        every N-th result it presses "Back" (default 3; 0: always "Next")
 //   --autoplay-settings M    before the first start: "toggle" flips the music and vibration
 //                            switches in the settings overlay, "open" opens it and stops there
+//   --autoplay-hold S[:N]    stops once the screen S has been shown N times (default 1), leaving
+//                            it open (for screenshots of e.g. LuckyBoxUI or GetRewardUI)
 //   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
 //   --sync-frames  waits for each frame's drawing to finish before the next one begins (off-screen
 //                runs: true frame times, and a bounded queue in the software rasteriser)
@@ -93,6 +96,12 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
                 out.autoplayOptions.settings = App::AutoplayOptions::Settings::Open;
             } else {
                 Engine::Log::Error("washgame: --autoplay-settings is toggle or open, not " + mode);
+                return false;
+            }
+        } else if (a == "--autoplay-hold") {
+            std::string hold;
+            if (!value(hold) || !out.autoplayOptions.ParseHold(hold)) {
+                Engine::Log::Error("washgame: --autoplay-hold is SCREEN or SCREEN:N");
                 return false;
             }
         } else if (a == "--stats") {
@@ -337,7 +346,11 @@ int main(int argc, char** argv) {
         stats.Print();
     }
     if (autoplay)
-        std::printf("autoplay: %d starts, %d drags, %d results\n", autoplay->Starts(),
-                    autoplay->Drags(), autoplay->Results());
+        std::printf(
+            "autoplay: %d starts, %d drags, %d results, %d reward windows (%d videos watched, %d "
+            "given up), %d prizes, %d interstitials closed\n",
+            autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->RewardWindows(),
+            autoplay->VideosWatched(), autoplay->WindowsGivenUp(), autoplay->Prizes(),
+            autoplay->Interstitials());
     return code;
 }

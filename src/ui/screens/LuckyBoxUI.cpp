@@ -58,8 +58,10 @@ void LuckyBoxUI::OnShow(const UIArgs& paras) {
 }
 
 void LuckyBoxUI::BtnEvnt_ADGet() {
-    _seeAD = true;
     UIManager& ui = UIManager::Instance();
+    // One prize per showing: a second video requested before the window closed pays nothing.
+    if (_seeAD || !ui.IsTheUIShowing(NAME)) return;
+    _seeAD = true;
     ui.CloseGameUI(NAME);
     if (_boxType == ELuckyBoxType::Coin) {
         PlayerData::Instance().AddCoin(_coinNum);

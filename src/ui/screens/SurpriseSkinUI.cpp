@@ -42,7 +42,8 @@ void SurpriseSkinUI::OnShow(const UIArgs& paras) {
 }
 
 void SurpriseSkinUI::BtnEvnt_ADGet() {
-    if (!_data.skinData) return;
+    // One prize per showing: a second video requested before the window closed pays nothing.
+    if (!_data.skinData || _seeAD || !UIManager::Instance().IsTheUIShowing(NAME)) return;
     _seeAD = true;
     SkinManager& skins = SkinManager::Instance();
     skins.UnlockSkin(_data.skinType, _data.skinData->ID);
