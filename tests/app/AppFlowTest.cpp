@@ -6,6 +6,7 @@
 #include "GameFixture.h"
 #include "app/Main.h"
 #include "audio/SoundManager.h"
+#include "economy/SkinViewManager.h"
 #include "framework/message/MessageID.h"
 #include "java/desktop/DesktopSdk.h"
 #include "levels/LevelControl_Cha.h"
@@ -48,10 +49,10 @@ protected:
 TEST_F(AppFlow, StartUpInitialisesEveryManagerBeforeTheMenuThenBannerAndMusic) {
     main->RunStartup();
     const std::vector<std::string> expected = {
-        "RozezaConfig",         "ConfigManger",  "SoundManager",  "UIManager",
-        "PlayerData",           "SkinManager",   "LevelManager",  "GameManager",
-        "GameAnalyticsManager", "GameADManager", "AdsController", "RewardWindowManager",
-        "LaunchGame",           "ShowBannerAD",  "PlayMusic"};
+        "RozezaConfig",        "ConfigManger",         "SoundManager",    "UIManager",
+        "PlayerData",          "SkinManager",          "SkinViewManager", "LevelManager",
+        "GameManager",         "GameAnalyticsManager", "GameADManager",   "AdsController",
+        "RewardWindowManager", "LaunchGame",           "ShowBannerAD",    "PlayMusic"};
     EXPECT_EQ(main->CompletedSteps(), expected);
 
     // The effects: the pacing values were asked before the banner, the three screens are open
@@ -64,6 +65,8 @@ TEST_F(AppFlow, StartUpInitialisesEveryManagerBeforeTheMenuThenBannerAndMusic) {
     EXPECT_TRUE(ui.IsTheUIShowing("CoinUI"));
     EXPECT_EQ(LevelManager::Instance().LevelMode(), ELevelMode::Normal);
     EXPECT_EQ(LevelManager::Instance().LevelState(), ELevelState::Load);
+    ASSERT_EQ(SkinViewManager::Instance().SkinViewList().size(), 1u);  // one free preview view
+    EXPECT_EQ(SkinViewManager::Instance().SkinViewList()[0]->RequestType, EShowSkinType::None);
     EXPECT_EQ(world.initializeCount, 1);
     ASSERT_EQ(world.configs.size(), 1u);
     main->RunStartup();  // once only

@@ -11,6 +11,7 @@
 #include "GameScreensFixture.h"
 #include "app/RewardWindowLinks.h"
 #include "economy/SkinManager.h"
+#include "economy/SkinViewManager.h"
 #include "economy/reward/RewardWindowManager.h"
 #include "engine/ui/Image.h"
 #include "framework/message/MessageID.h"
@@ -41,6 +42,7 @@ protected:
     void SetUp() override {
         GameScreensFixture::SetUp();
         SkinManager::Instance().Initialize();
+        SkinViewManager::Instance().Initialize();
         sdk->Options().recordCalls = true;
         random = std::make_shared<TestSupport::ScriptedRandom>();
         Manager().SetHost(&links);
@@ -89,6 +91,16 @@ protected:
     }
     int AllInterstitials() const { return Interstitials(""); }
     int32_t Coins() const { return PlayerData::Instance().CoinNum(); }
+    // How many preview views the window kind holds now.
+    static int ViewsHeldBy(EShowSkinType kind) {
+        int n = 0;
+        for (const auto& view : SkinViewManager::Instance().SkinViewList())
+            n += view && view->RequestType == kind;
+        return n;
+    }
+    static EShowSkinType KindOf(const std::string& screen) {
+        return screen == "LuckyBoxUI" ? EShowSkinType::LuckyBoxUI : EShowSkinType::SurpriseSkinUI;
+    }
 
     TestLinks links;
     std::shared_ptr<TestSupport::ScriptedRandom> random;
@@ -150,6 +162,7 @@ TEST_F(RewardScreens, SkinWonByVideoIsEquippedAndShownOnThePrizeScreen) {
         ASSERT_TRUE(Screens().IsTheUIShowing(c.screen));
         WatchVideo(c.screen);
         ASSERT_TRUE(Screens().IsTheUIShowing("GetRewardUI"));
+        EXPECT_EQ(ViewsHeldBy(KindOf(c.screen)), 0);
         SkinManager& skins = SkinManager::Instance();
         EXPECT_TRUE(skins.IsSkinUnlock(ESkinType::Gun, expected[i]));
         EXPECT_EQ(skins.GetCurSkin(ESkinType::Gun), expected[i]);
@@ -189,6 +202,8 @@ TEST_F(RewardScreens, GivingUpAfterTheDelayFiresTheAdOfThatExit) {
         const uint32_t gun = SkinManager::Instance().GetCurSkin(ESkinType::Gun);
         LeaveThirdResult(c.ranges, c.toNext);
         ASSERT_TRUE(Screens().IsTheUIShowing(c.screen));
+        // The window holds a preview view (for its box or skin) while open.
+        EXPECT_EQ(ViewsHeldBy(KindOf(c.screen)), 1);
         if (c.triedVideo) {
             WatchVideo(c.screen, false);
             EXPECT_TRUE(Screens().IsTheUIShowing(c.screen));
@@ -208,6 +223,7 @@ TEST_F(RewardScreens, GivingUpAfterTheDelayFiresTheAdOfThatExit) {
         EXPECT_EQ(AllInterstitials(), 1);
         EXPECT_EQ(Coins(), coins);
         EXPECT_EQ(SkinManager::Instance().GetCurSkin(ESkinType::Gun), gun);
+        EXPECT_EQ(ViewsHeldBy(KindOf(c.screen)), 0);
         // The video button is unbound with its window.
         auto* video = Widget<UIButton>(c.screen, "Image/ADGet");
         EXPECT_FALSE(AdsController::Instance()->BtnControl()->IsRegistered(video));

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "ScreensFixture.h"
+#include "economy/SkinLogic/FixCenterOnShow.h"
 #include "engine/log/Log.h"
 #include "engine/templates/TemplateStore.h"
 #include "engine/ui/Image.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/UIResources.h"
 #include "engine/ui/UITemplates.h"
 #include "ui/widgets/Empty4Raycast.h"
-#include "ui/widgets/FixCenterOnShow.h"
 #include "ui/widgets/Gradient.h"
 #include "ui/widgets/TweenNumber.h"
 #include "ui/widgets/UIBtnDelay.h"

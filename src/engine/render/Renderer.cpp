@@ -42,7 +42,8 @@ struct TextureEntry {
     GLuint gl = 0;
     std::vector<uint8_t> pending;  // pixels waiting for a context
     bool alive = false;
-    bool renderTarget = false;  // owned by a RenderTexture
+    bool renderTarget = false;    // owned by a RenderTexture
+    uint64_t lastDrawnFrame = 0;  // the last frame a UI list drew it (0: never)
 };
 
 struct InstanceBatch {
@@ -80,6 +81,7 @@ struct LightParams {
 struct Renderer::Impl {
     bool context = false;
     GLsync frameFence = nullptr;  // end of the last presented frame
+    uint64_t frameIndex = 0;      // frames rendered, counted from 1
     Programs programs;
     GLuint emptyVao = 0;  // for buffer-less draws (gradient, billboards)
     GLuint instanceBuffer = 0, billboardBuffer = 0;
@@ -574,6 +576,7 @@ void Renderer::RenderFrame(Scene& scene) {
         return;
     }
     Impl& im = *_impl;
+    ++im.frameIndex;
 
     // One upload of every batch of the frame; each camera then draws from the same buffers.
     glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
@@ -593,6 +596,14 @@ void Renderer::RenderFrame(Scene& scene) {
         if (pass.toTexture) {
             RenderTexture& rt = *cam.TargetTexture();
             if (rt.ColorTexture() == kNoHandle) continue;
+            // An on-demand picture that no list drew in the previous frame and that nobody
+            // asked for is not on screen: skip its pass.
+            const uint64_t shown = im.textures[rt._color - 1].lastDrawnFrame;
+            if (rt._onDemand && !rt._renderRequested && (shown == 0 || shown + 1 < im.frameIndex)) {
+                ++_stats.skippedTexturePasses;
+                continue;
+            }
+            rt._renderRequested = false;
             fbo = rt._framebuffer;
             w = rt.Width();
             h = rt.Height();
@@ -825,6 +836,7 @@ void Renderer::DrawUiList(const UiDrawList& list, const CameraFrame& frame) {
         GLuint tex = im.whiteTexture;
         if (cmd.texture != kNoHandle && cmd.texture <= im.textures.size()) {
             TextureEntry& t = im.textures[cmd.texture - 1];
+            t.lastDrawnFrame = im.frameIndex;
             if (t.alive && !t.gl) UploadTexture(t);
             if (t.gl) tex = t.gl;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The 3D pictures of the reward windows: the closed lucky box and the offered skin, each the
-// render texture of an off-screen preview stage held for its window until the window closes.
-// Until the skin preview stages exist the calls answer no texture and the picture stays empty.
+// render texture of an off-screen preview stage (SkinViewManager) held for its window until the
+// window closes. No texture when the stage cannot be made (logged by the template store).
 
 #include <string_view>
 

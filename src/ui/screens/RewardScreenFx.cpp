@@ -39,7 +39,6 @@ Engine::Tween PopIn(Engine::Transform* panel) {
 void ShowPreview(Engine::UI::RawImage* image, Engine::TextureHandle texture) {
     if (!image) return;
     image->SetTexture(texture);
-    image->SetBottomUp(true);
     if (image->gameObject()) image->gameObject()->SetActive(texture != Engine::kNoHandle);
 }
 

@@ -29,8 +29,8 @@ void SetRewardButton(UIButton* button, ERewardVideoScene scene, bool state,
 // Scales `panel` from 0.6 to full size with a small overshoot over 0.35 s of game time; the
 // returned tween is tied to the panel.
 Engine::Tween PopIn(Engine::Transform* panel);
-// Puts a preview's render texture on `image` (rows bottom first), or hides the image when there
-// is none, so an empty preview leaves the glow behind it in view.
+// Puts a preview's render texture on `image` (the renderer stores its rows top first, so it is
+// shown as is), or hides the image when there is none, so the glow behind it stays in view.
 void ShowPreview(Engine::UI::RawImage* image, Engine::TextureHandle texture);
 // The sound of winning.
 void PlayWinSound();

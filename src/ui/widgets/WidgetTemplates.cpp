@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "economy/SkinLogic/FixCenterOnShow.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/TemplateContext.h"
 #include "engine/templates/TemplateJson.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITemplateReaders.h"
+#include "ui/dynamic/DynamicTemplates.h"
 #include "ui/widgets/Empty4Raycast.h"
-#include "ui/widgets/FixCenterOnShow.h"
 #include "ui/widgets/Gradient.h"
 #include "ui/widgets/SpinningRays.h"
 #include "ui/widgets/TweenNumber.h"
@@ -52,6 +53,7 @@ Engine::Component* ReadUIText(Engine::GameObject& go, const json& p, TemplateCon
 void RegisterUIWidgets() {
     using Engine::ComponentRegistry;
     using Engine::GameObject;
+    RegisterUIDynamic();
     ComponentRegistry::Register("UIButton", ReadUIButton);
     ComponentRegistry::Register("UIText", ReadUIText);
     ComponentRegistry::Register("UIClickSound", [](GameObject& go, const json&, TemplateContext&) {
