@@ -6,7 +6,9 @@ if(WASH_WERROR)
   target_compile_options(wash_options INTERFACE -Werror)
 endif()
 if(WASH_SANITIZE STREQUAL "address")
-  target_compile_options(wash_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # An undefined-behaviour report stops the program, so the test that met it fails.
+  target_compile_options(wash_options INTERFACE -fsanitize=address,undefined
+                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(wash_options INTERFACE -fsanitize=address,undefined)
 elseif(WASH_SANITIZE STREQUAL "thread")
   target_compile_options(wash_options INTERFACE -fsanitize=thread)
@@ -15,14 +17,25 @@ elseif(NOT WASH_SANITIZE STREQUAL "")
   message(FATAL_ERROR "WASH_SANITIZE must be empty, 'address' or 'thread', not '${WASH_SANITIZE}'")
 endif()
 
-# wash_library(NAME [PUBLIC dep...] [PRIVATE dep...])
+# What every program (not library) of the build links: under the address sanitizer, the leak
+# suppressions of the libraries we do not build.
+add_library(wash_program_support INTERFACE)
+if(WASH_SANITIZE STREQUAL "address")
+  target_sources(wash_program_support INTERFACE ${CMAKE_SOURCE_DIR}/cmake/LeakSuppressions.cpp)
+endif()
+
+# wash_library(NAME [PUBLIC dep...] [PRIVATE dep...] [EXCLUDE subfolder...])
 # One static library from every .cpp below the calling folder, as target wash_NAME with alias
-# wash::NAME. Headers are included by their path below src/ ("engine/log/Log.h").
+# wash::NAME. Headers are included by their path below src/ ("engine/log/Log.h"). The EXCLUDE
+# subfolders are libraries of their own (a platform's backend in its own target).
 function(wash_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   # A file named main.cpp is a program entry point, never part of the library.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   set(target wash_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -40,7 +53,7 @@ endfunction()
 function(wash_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE wash_options ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE wash_options wash_program_support ${ARG_LIBS})
 endfunction()
 
 # wash_test(NAME SOURCES src... LIBS lib...): one GoogleTest program, its cases registered with CTest.
@@ -49,7 +62,7 @@ endfunction()
 function(wash_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE wash_options wash_test_main GTest::gtest ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE wash_options wash_program_support wash_test_main GTest::gtest ${ARG_LIBS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
@@ -57,6 +70,6 @@ endfunction()
 function(wash_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE wash_options benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE wash_options wash_program_support benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
   set_property(GLOBAL APPEND PROPERTY WASH_BENCHMARKS ${name})
 endfunction()

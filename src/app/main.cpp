@@ -3,7 +3,7 @@
 //
 //   washgame [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S] [--data-dir DIR]
 //            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open]
-//             [--autoplay-hold SCREEN[:N]]] [--sync-frames]
+//             [--autoplay-hold SCREEN[:N]]] [--reward-seed N] [--sync-frames]
 //            [--script FILE]
 //            [--record FILE] [--stats]
 //            [--sdk-config FILE] [--sdk-trace FILE]
@@ -14,6 +14,8 @@
 //                            switches in the settings overlay, "open" opens it and stops there
 //   --autoplay-hold S[:N]    stops once the screen S has been shown N times (default 1), leaving
 //                            it open (for screenshots of e.g. LuckyBoxUI or GetRewardUI)
+//   --reward-seed N  the reward windows' picks from a generator seeded with N instead of the
+//                platform's random source, so a scripted run meets the same windows again
 //   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
 //   --sync-frames  waits for each frame's drawing to finish before the next one begins (off-screen
 //                runs: true frame times, and a bounded queue in the software rasteriser)
@@ -34,9 +36,12 @@
 #include "Config/CommonFunction.h"
 #include "app/AppTemplates.h"
 #include "app/Autoplay.h"
+#include "app/JavaPlatform.h"
+#include "app/Usage.h"
 #include "audio/SoundManager.h"
 #include "audio/VibratorTool.h"
 #include "economy/PlayerData.h"
+#include "economy/reward/RewardWindowManager.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppHost.h"
@@ -51,12 +56,12 @@
 #include "engine/ui/UISystem.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
-#include "java/desktop/DesktopSdk.h"
 #include "levels/LevelControlBase.h"
 #include "levels/LevelControl_Nor.h"
 #include "levels/LevelManager.h"
 #include "ui/screens/RegisterScreens.h"
 #include "ui/widgets/WidgetTemplates.h"
+#include "washing/flux/FluxHandler.h"
 
 namespace {
 
@@ -69,6 +74,8 @@ struct GameArgs {
     bool syncFrames = false;
     std::string script;
     std::string record;
+    std::string javaBackend{App::kJavaBackendDesktop};
+    std::optional<uint32_t> rewardSeed;
 };
 
 bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
@@ -104,6 +111,12 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
                 Engine::Log::Error("washgame: --autoplay-hold is SCREEN or SCREEN:N");
                 return false;
             }
+        } else if (a == "--reward-seed") {
+            std::string n;
+            if (!value(n) || n.empty() || n.size() > 9 ||
+                n.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            out.rewardSeed = static_cast<uint32_t>(std::stoul(n));
         } else if (a == "--stats") {
             out.stats = true;
         } else if (a == "--sync-frames") {
@@ -112,6 +125,14 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             if (!value(out.script)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
+        } else if (a == "--java-backend") {
+            if (!value(out.javaBackend)) return false;
+            if (out.javaBackend != App::kJavaBackendDesktop &&
+                out.javaBackend != App::kJavaBackendJni) {
+                Engine::Log::Error("washgame: --java-backend is desktop or jni, not " +
+                                   out.javaBackend);
+                return false;
+            }
         } else if (a == "--data-dir" || a == "--sdk-config" || a == "--sdk-trace") {
             if (!value(ignored)) return false;  // read by their own parsers
         } else if (a.starts_with("--data-dir=") || a.starts_with("--sdk-config=") ||
@@ -257,6 +278,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (App::WantsHelp(argc, argv)) {
+        std::fwrite(App::UsageText().data(), 1, App::UsageText().size(), stdout);
+        return 0;
+    }
     Engine::ApplyDataDirArgs(argc, argv);
     Engine::AppOptions options;
     options.title = "Wash";
@@ -276,10 +301,11 @@ int main(int argc, char** argv) {
     AppTemplates::Register();
     RegisterScreens();
 
-    // The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene messages,
-    // delivered at the start of every frame on the main thread.
-    auto sdk = Engine::Java::Desktop::InstallDesktopSdk(
-        Engine::Java::Desktop::DesktopSdkOptions::FromCommandLine(argc, argv));
+    // The desktop platform of the Java bridge: its backend and the stand-ins of the two plugins
+    // and the SDK. The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene
+    // messages, delivered at the start of every frame on the main thread.
+    auto sdk = App::InstallJavaPlatform(args.javaBackend, argc, argv);
+    if (!sdk) return 1;
     // Quitting through the host sends the quit event, which saves the settings store.
     sdk->SetExitHandler([&host] { host.RequestQuit(); });
     host.AddFrameHook(Engine::FramePhase::FrameStart,
@@ -298,6 +324,10 @@ int main(int argc, char** argv) {
     if (!LoadStartScene(scene)) return 1;
     if (Engine::GameObject* cam = scene.Find("/UIRoot/UICamera"))
         uiHost.SetUICamera(cam->GetComponent<Engine::Camera>());
+
+    if (args.rewardSeed)
+        RewardWindowManager::Instance().SetRandomSource(
+            std::make_shared<PlatformRewardRandom>(*args.rewardSeed));
 
     std::unique_ptr<App::Autoplay> autoplay;
     if (args.autoplay) autoplay = std::make_unique<App::Autoplay>(args.autoplayOptions);
@@ -324,21 +354,21 @@ int main(int argc, char** argv) {
     if (args.syncFrames)
         host.AddFrameHook(Engine::FramePhase::AfterRender,
                           [] { Engine::Renderer::Instance().Finish(); });
+    // The washing world's place in the frame: its systems after the scene's components, its
+    // dirt handed to the renderer right before the frame is drawn.
     FrameStats stats;
     LevelStats levelStats;
-    bool endMarkAdded = false;
+    Engine::WorldPhases world = GameLogic::Flux::FluxHandler::FramePhases();
     if (args.stats) {
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&levelStats] { levelStats.Tick(); });
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&stats] { stats.FrameStart(); });
-        // The washing world joins the same phase when the scene starts (in the first frame); the
-        // end mark goes in after it, so that the entity systems are counted.
-        host.AddFrameHook(Engine::FramePhase::AfterRender, [&host, &stats, &endMarkAdded] {
-            if (endMarkAdded) return;
-            endMarkAdded = true;
-            host.AddFrameHook(Engine::FramePhase::AfterComponents,
-                              [&stats] { stats.UpdateDone(); });
-        });
+        // Everything before drawing counts as the frame's CPU time outside drawing.
+        world.SubmitDraw = [submit = std::move(world.SubmitDraw), &stats] {
+            submit();
+            stats.UpdateDone();
+        };
     }
+    host.SetWorldPhases(std::move(world));
 
     const int code = host.Run(scene);
     if (args.stats) {

@@ -1,9 +1,12 @@
 #pragma once
 // Persistent records that components refer to (a component holds a BlobAssetReference, a plain
 // pointer). The store owns the memory; records are never moved or freed before the store goes.
+// An empty reference reads as a default record (logged); writes through it go nowhere.
 
 #include <memory>
 #include <vector>
+
+#include "ecs/Misuse.h"
 
 namespace Ecs {
 
@@ -11,7 +14,12 @@ template <class T>
 struct BlobAssetReference {
     T* ptr = nullptr;
     bool IsCreated() const { return ptr != nullptr; }
-    T& Value() const { return *ptr; }
+    T& Value() const {
+        if (ptr) [[likely]]
+            return *ptr;
+        Detail::LogMisuse("BlobAssetReference::Value", "the reference is empty");
+        return Detail::Discarded<T>();
+    }
 };
 
 class BlobAssetStore {

@@ -15,6 +15,9 @@
 // Small worlds must not pay for fork and join: work is cut into tasks of at least
 // `minRowsPerTask` rows, and a job below `inlineBelowRows` runs at once on the calling thread
 // when nothing is in its way. Either way the body sees each chunk exactly once.
+//
+// An invalid query, or one of another entity manager, runs nothing (logged): ScheduleParallel
+// then returns `dependsOn`.
 
 #include <algorithm>
 #include <vector>
@@ -58,6 +61,7 @@ inline int CollectChunks(EntityManager& em, const EntityQuery& q, std::vector<Ch
 template <class Fn>
 JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandle dependsOn, Fn fn,
                            JobOptions options = {}) {
+    if (!em.CheckQuery(query, "ScheduleParallel")) return dependsOn;
     const Detail::QueryData* qd = query.Data();
     std::vector<Detail::ChunkSpan> chunks;
     int rows = Detail::CollectChunks(em, query, chunks);
@@ -92,6 +96,7 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
 // the query's components have completed.
 template <class Fn>
 void Run(EntityManager& em, const EntityQuery& query, Fn&& fn) {
+    if (!em.CheckQuery(query, "Run")) return;
     em.CompleteFor(*query.Data());
     std::vector<Detail::ChunkSpan> chunks;
     Detail::CollectChunks(em, query, chunks);

@@ -141,6 +141,10 @@ void EntityCommandBuffer::PlayRange(EntityManager& em, Chain& chain, uint32_t be
                 if (r.size == 0) break;
                 if (void* slot = em.SlotUnsynced(e, r.type))
                     std::memcpy(slot, DataOf(chain, r), r.size);
+                else if (!em.Exists(e))
+                    Detail::LogMisuse("Playback SetComponent", "the entity does not exist");
+                else
+                    Detail::LogMissing("Playback SetComponent", e, r.type);
                 break;
             }
             case Op::Destroy:

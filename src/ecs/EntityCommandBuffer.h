@@ -17,6 +17,7 @@
 #include <tbb/enumerable_thread_specific.h>
 
 #include "ecs/EntityManager.h"
+#include "ecs/Misuse.h"
 
 namespace Ecs {
 
@@ -27,20 +28,25 @@ public:
     EntityCommandBuffer(const EntityCommandBuffer&) = delete;
     EntityCommandBuffer& operator=(const EntityCommandBuffer&) = delete;
 
+    // A default writer belongs to no buffer: what it is asked to record is logged and dropped,
+    // and the entities it "creates" are Null.
     class ParallelWriter {
     public:
         ParallelWriter() = default;
         Entity CreateEntity(int sortKey, EntityArchetype archetype) const {
+            if (!Usable("CreateEntity")) return Entity::Null();
             return _buffer->RecordCreate(sortKey, archetype);
         }
         template <class T>
         void SetComponent(int sortKey, Entity e, const T& value) const {
             static_assert(KindOf<T> == ComponentKind::Value);
+            if (!Usable("SetComponent")) return;
             _buffer->RecordData(Op::Set, sortKey, e, TypeOf<T>(), &value, sizeof(T));
         }
         template <class T>
         void AddComponent(int sortKey, Entity e, const T& value) const {
             static_assert(KindOf<T> == ComponentKind::Value || KindOf<T> == ComponentKind::Tag);
+            if (!Usable("AddComponent")) return;
             _buffer->RecordData(Op::Add, sortKey, e, TypeOf<T>(), &value,
                                 KindOf<T> == ComponentKind::Tag ? 0 : sizeof(T));
         }
@@ -49,15 +55,23 @@ public:
         template <class T>
         Entity CreateEntityWith(int sortKey, EntityArchetype archetype, const T& value) const {
             static_assert(KindOf<T> == ComponentKind::Value);
+            if (!Usable("CreateEntityWith")) return Entity::Null();
             return _buffer->RecordCreateWith(sortKey, archetype, TypeOf<T>(), &value, sizeof(T));
         }
         void DestroyEntity(int sortKey, Entity e) const {
+            if (!Usable("DestroyEntity")) return;
             _buffer->RecordData(Op::Destroy, sortKey, e, 0, nullptr, 0);
         }
 
     private:
         friend class EntityCommandBuffer;
         explicit ParallelWriter(EntityCommandBuffer* b) : _buffer(b) {}
+        bool Usable(const char* operation) const {
+            if (_buffer) [[likely]]
+                return true;
+            Detail::LogMisuse(operation, "the writer belongs to no command buffer");
+            return false;
+        }
         EntityCommandBuffer* _buffer = nullptr;
     };
 

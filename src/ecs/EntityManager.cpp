@@ -330,7 +330,10 @@ void EntityManager::CreateEntities(EntityArchetype archetype, int count, std::ve
 void EntityManager::DestroyEntity(Entity e) {
     CompleteAllJobs();
     const Record* rec = Alive(e);
-    if (!rec) return;
+    if (!rec) {
+        Detail::LogMisuse("DestroyEntity", "the entity does not exist");
+        return;
+    }
     Chunk* c = rec->chunk;
     uint32_t row = rec->row;
     Record& r = _records[e.Index];
@@ -347,7 +350,7 @@ void EntityManager::DestroyEntity(std::span<const Entity> entities) {
 }
 
 void EntityManager::DestroyEntity(const EntityQuery& query) {
-    if (!query.IsValid()) return;
+    if (!CheckQuery(query, "DestroyEntity")) return;
     CompleteAllJobs();
     UpdateMatches(*query._data);
     // Whole chunks at once: every row of a matched chunk goes.
@@ -401,6 +404,13 @@ Entity EntityManager::Instantiate(Entity prefab) {
 
 void EntityManager::Instantiate(Entity prefab, int count, std::vector<Entity>& out) {
     out.reserve(out.size() + size_t(std::max(count, 0)));
+    if (!Exists(prefab)) {
+        // Logged once for the batch; callers index the output by position, so every place
+        // still gets a (Null) handle.
+        Engine::Log::Error("Instantiate: the template entity does not exist", "Ecs");
+        out.insert(out.end(), size_t(std::max(count, 0)), Entity::Null());
+        return;
+    }
     for (int i = 0; i < count; ++i) out.push_back(Instantiate(prefab));
 }
 
@@ -459,7 +469,10 @@ bool EntityManager::AddComponent(Entity e, ComponentTypeId type) {
 bool EntityManager::RemoveComponent(Entity e, ComponentTypeId type) {
     CompleteAllJobs();
     const Record* r = Alive(e);
-    if (!r) return false;
+    if (!r) {
+        Detail::LogMisuse("RemoveComponent", "the entity does not exist");
+        return false;
+    }
     Archetype* from = r->chunk->archetype;
     if (!from->Has(type)) return false;
     MoveEntity(e, WithoutType(from, type));
@@ -513,6 +526,23 @@ void EntityManager::UpdateMatches(Detail::QueryData& q) {
         for (ComponentTypeId t : q.desc.None) ok = ok && !a->Has(t);
         if (ok) q.matched.push_back(a);
     }
+}
+
+bool EntityManager::CheckQuery(const EntityQuery& query, const char* operation) const {
+    if (!query.IsValid()) {
+        Detail::LogMisuse(operation, "the query is invalid");
+        return false;
+    }
+    if (query.Manager() != this) {
+        Detail::LogMisuse(operation, "the query belongs to another entity manager");
+        return false;
+    }
+    return true;
+}
+
+const EntityQueryDesc& EntityQuery::Desc() const {
+    static const EntityQueryDesc kNone;
+    return _data ? _data->desc : kNone;
 }
 
 int EntityQuery::CalculateEntityCount() const {

@@ -24,6 +24,7 @@
 #include "ecs/Entity.h"
 #include "ecs/EntityQuery.h"
 #include "ecs/Job.h"
+#include "ecs/Misuse.h"
 
 namespace Ecs {
 
@@ -102,6 +103,9 @@ public:
     }
     // Brings a query's list of archetypes up to date.
     void UpdateMatches(Detail::QueryData& q);
+    // True when `query` is valid and was made by this manager; otherwise logs that `operation`
+    // was refused.
+    bool CheckQuery(const EntityQuery& query, const char* operation) const;
 
     // ---- jobs
     JobScheduler& Jobs() { return _jobs; }
@@ -229,6 +233,10 @@ DynamicBuffer<T> EntityManager::GetBuffer(Entity e) {
 template <class T>
 std::vector<T> EntityQuery::ToComponentDataArray() const {
     static_assert(KindOf<T> == ComponentKind::Value);
+    if (!_data) {
+        Detail::LogMisuse("ToComponentDataArray", "the query is invalid");
+        return {};
+    }
     _manager->CompleteFor(TypeOf<T>(), false);
     std::vector<T> out;
     out.reserve(size_t(CalculateEntityCount()));
@@ -242,6 +250,10 @@ std::vector<T> EntityQuery::ToComponentDataArray() const {
 
 template <class Fn>
 void EntityQuery::ForEachChunk(Fn&& fn) const {
+    if (!_data) {
+        Detail::LogMisuse("ForEachChunk", "the query is invalid");
+        return;
+    }
     _manager->CompleteFor(*_data);
     for (Chunk* c : Chunks()) fn(ChunkView(c, _data));
 }

@@ -119,8 +119,10 @@ class EntityQuery {
 public:
     EntityQuery() = default;
 
+    // A default query matches nothing: questions answer empty, and operations that would run
+    // code over its entities (ForEachChunk, jobs, DestroyEntity) are logged and do nothing.
     bool IsValid() const { return _data != nullptr; }
-    const EntityQueryDesc& Desc() const { return _data->desc; }
+    const EntityQueryDesc& Desc() const;
 
     int CalculateEntityCount() const;
     bool IsEmpty() const { return CalculateEntityCount() == 0; }

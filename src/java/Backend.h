@@ -4,6 +4,9 @@
 // build's backend dispatches to stand-in classes written in C++ (java/desktop/); a phone build
 // replaces only this layer with one that goes through JNI. Backends report what they could not
 // find and leave the logging to the front, so every platform logs the same texts.
+//
+// Each platform's backend is a library of its own (java/desktop/ on the desktop, java/jni/ for a
+// real Java VM); the program installs one with SetBackend at start-up, before the first call.
 
 #include <memory>
 #include <span>
@@ -14,13 +17,19 @@
 
 namespace Engine::Java {
 
-enum class CallStatus { Ok, NoSuchMember };
+// Failed: the member exists but the call did not complete (a Java exception, caught and
+// cleared by the backend); `error` says what was thrown.
+enum class CallStatus { Ok, NoSuchMember, Failed };
 
 struct CallResult {
     CallStatus status = CallStatus::Ok;
     JavaValue value;
+    std::string error;
 
-    static CallResult Missing() { return {CallStatus::NoSuchMember, {}}; }
+    static CallResult Missing() { return {CallStatus::NoSuchMember, {}, {}}; }
+    static CallResult Failed(std::string error) {
+        return {CallStatus::Failed, {}, std::move(error)};
+    }
 };
 
 class ObjectHandle {
@@ -50,11 +59,12 @@ public:
     virtual std::shared_ptr<ClassHandle> FindClass(std::string_view className) = 0;
 };
 
-// The backend in use. Until one is set, the platform's default (CreateDefaultBackend) is made on
-// first use. Main thread only, like every Java call.
+// The backend in use. Until one is set, no class exists (every lookup is logged as missing), so
+// a program that forgot to install its platform says so at the first call. Main thread only,
+// like every Java call.
 Backend& CurrentBackend();
+// Replaces the backend; null goes back to the empty one. Handles of the old backend stay valid
+// as long as they are held.
 void SetBackend(std::unique_ptr<Backend> backend);
-// Defined once per platform: java/desktop/ on the desktop.
-std::unique_ptr<Backend> CreateDefaultBackend();
 
 }  // namespace Engine::Java

@@ -6,6 +6,12 @@
 namespace Engine::Java {
 namespace {
 
+// What answers before a platform is installed: no class at all.
+class EmptyBackend : public Backend {
+public:
+    std::shared_ptr<ClassHandle> FindClass(std::string_view) override { return nullptr; }
+};
+
 // The bridge has one backend per process, like the process has one Java VM.
 std::unique_ptr<Backend>& BackendSlot() {
     static std::unique_ptr<Backend> backend;
@@ -21,11 +27,21 @@ std::string MemberText(std::string_view owner, std::string_view member,
     return text;
 }
 
+// A member that was not found logs `notFound` and the member; a call that threw logs the member
+// and what was thrown.
+void LogCallError(const CallResult& r, std::string_view notFound, const std::string& member) {
+    if (r.status == CallStatus::Failed) {
+        Log::Error("Java call failed: " + member + ": " + r.error);
+    } else {
+        Log::Error(std::string(notFound) + member);
+    }
+}
+
 }  // namespace
 
 Backend& CurrentBackend() {
     auto& slot = BackendSlot();
-    if (!slot) slot = CreateDefaultBackend();
+    if (!slot) slot = std::make_unique<EmptyBackend>();
     return *slot;
 }
 
@@ -91,7 +107,8 @@ JavaValue Detail::CallInstance(const JavaObject& object, std::string_view method
     }
     CallResult r = object.Handle()->Call(method, signature, args);
     if (r.status != CallStatus::Ok) {
-        Log::Error("Java method not found: " + MemberText(object.ClassName(), method, signature));
+        LogCallError(r,
+                     "Java method not found: ", MemberText(object.ClassName(), method, signature));
         return {};
     }
     return r.value;
@@ -106,8 +123,8 @@ JavaValue JavaClass::GetStaticValue(std::string_view field, JavaType type) const
     if (!_handle) return {};
     CallResult r = _handle->GetStaticField(field, type);
     if (r.status != CallStatus::Ok) {
-        Log::Error("Java static field not found: " + _name + "." + std::string(field) + " " +
-                   std::string(Descriptor(type)));
+        LogCallError(r, "Java static field not found: ",
+                     _name + "." + std::string(field) + " " + std::string(Descriptor(type)));
         return {};
     }
     return r.value;
@@ -119,7 +136,7 @@ JavaValue JavaClass::CallStaticValue(std::string_view method, JavaType result,
     const MethodSignature signature = SignatureOfCall(args, result);
     CallResult r = _handle->CallStatic(method, signature, args);
     if (r.status != CallStatus::Ok) {
-        Log::Error("Java static method not found: " + MemberText(_name, method, signature));
+        LogCallError(r, "Java static method not found: ", MemberText(_name, method, signature));
         return {};
     }
     return r.value;
@@ -130,7 +147,7 @@ JavaObject JavaClass::NewValue(std::span<const JavaValue> args) const {
     const MethodSignature signature = SignatureOfCall(args, JavaType::Void);
     CallResult r = _handle->NewObject(signature, args);
     if (r.status != CallStatus::Ok) {
-        Log::Error("Java constructor not found: " + MemberText(_name, "<init>", signature));
+        LogCallError(r, "Java constructor not found: ", MemberText(_name, "<init>", signature));
         return {};
     }
     return FromValue<JavaObject>(r.value);

@@ -8,7 +8,7 @@
 #include "audio/SoundManager.h"
 #include "economy/SkinViewManager.h"
 #include "framework/message/MessageID.h"
-#include "java/desktop/DesktopSdk.h"
+#include "java/desktop/DesktopPlatform.h"
 #include "levels/LevelControl_Cha.h"
 #include "ui/screens/RegisterScreens.h"
 #include "ui/widgets/WidgetTemplates.h"
@@ -29,7 +29,7 @@ protected:
         GameFixture::SetUp();
         Engine::Java::Desktop::DesktopSdkOptions options;
         options.recordCalls = true;
-        sdk = Engine::Java::Desktop::InstallDesktopSdk(options);
+        sdk = Engine::Java::Desktop::InstallDesktopPlatform(options);
         main = _scene->Find("Main")->AddComponent<Main>();
         LevelManager::Instance().UseWorld(&world);
     }

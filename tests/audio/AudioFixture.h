@@ -17,7 +17,7 @@
 #include "engine/time/GameClock.h"
 #include "engine/tween/TweenManager.h"
 #include "java/desktop/AudioCenterStandIn.h"
-#include "java/desktop/DesktopSdk.h"
+#include "java/desktop/DesktopPlatform.h"
 #include "java/desktop/VibratorStandIn.h"
 #include "support/CallText.h"
 #include "support/TestDataDir.h"
@@ -99,7 +99,7 @@ protected:
         Engine::SettingsStore::Instance().DeleteAll();
         Engine::GameClock::Reset();
         Engine::TweenManager::Instance().KillAll();
-        Engine::Java::Desktop::InstallDesktopSdk({});
+        Engine::Java::Desktop::InstallDesktopPlatform({});
         Engine::Java::Desktop::InstallAudioCenterStandIn();
         vibrator = Engine::Java::Desktop::InstallVibratorStandIn();
         NewScene();

@@ -21,7 +21,7 @@
 #include "engine/ui/UISystem.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
-#include "java/desktop/DesktopSdk.h"
+#include "java/desktop/DesktopPlatform.h"
 
 using namespace Engine;
 using namespace Engine::Java::Desktop;
@@ -66,7 +66,7 @@ protected:
 
         DesktopSdkOptions options;
         options.videoSeconds = 1.0f;
-        sdk = InstallDesktopSdk(options);
+        sdk = InstallDesktopPlatform(options);
         ads = std::make_unique<AdOverlayHost>(host);
         for (const char* m : {"ADClose", "ShowAwardVideoCallBack", "ShowAwardVideoFailedCallBack"})
             receiver.Add(m, [this, m = std::string(m)](const std::string& a) {

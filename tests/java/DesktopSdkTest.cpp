@@ -7,7 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "java/Java.h"
-#include "java/desktop/DesktopSdk.h"
+#include "java/desktop/DesktopPlatform.h"
 
 using namespace Engine::Java;
 using namespace Engine::Java::Desktop;
@@ -111,7 +111,7 @@ TEST_F(DesktopSdkFixture, OffersEverySdkMethodWithItsSignature) {
         {"skipQQChat", d("S", "Z")},
         {"joinQQGroup", d("S", "Z")},
     };
-    auto sdk = InstallDesktopSdk({});
+    auto sdk = InstallDesktopPlatform({});
     for (const auto& [name, descriptor] : table) {
         EXPECT_TRUE(sdk->HasMethod(name, descriptor)) << name << descriptor;
     }
@@ -124,7 +124,7 @@ TEST_F(DesktopSdkFixture, ReachedThroughThePlayerClassAndAnswersFromSettingsFile
                       "hasAwardVideoAD": 5})");
     DesktopSdkOptions options;
     ASSERT_TRUE(options.LoadFile(config));
-    auto sdk = InstallDesktopSdk(options);
+    auto sdk = InstallDesktopPlatform(options);
 
     JavaObject activity = Activity();
     ASSERT_EQ(activity.Handle(), sdk);
@@ -187,7 +187,7 @@ TEST_F(DesktopSdkFixture, TraceHasOneJsonLinePerCallWithTypedArgs) {
     DesktopSdkOptions options;
     options.tracePath = TempFile("trace.jsonl");
     LogCapture log;
-    auto sdk = InstallDesktopSdk(options);
+    auto sdk = InstallDesktopPlatform(options);
     JavaObject activity = Activity();
     activity.Call("CustomEvent", "early");
     activity.Call("Initialize");
@@ -208,7 +208,7 @@ TEST_F(DesktopSdkFixture, TraceHasOneJsonLinePerCallWithTypedArgs) {
 }
 
 TEST_F(DesktopSdkFixture, CallbacksGoToRozezaSdkAndExitUsesTheHostHandler) {
-    auto sdk = InstallDesktopSdk({});
+    auto sdk = InstallDesktopPlatform({});
     MessageMethodTable receiver;
     std::vector<std::string> got;
     for (const char* m : {"GotoMarketCallBack", "ShareCallBack", "ShowAwardVideoFailedCallBack"}) {

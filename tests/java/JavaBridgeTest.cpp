@@ -1,8 +1,14 @@
+// The bridge's cases, run against every backend from one table: the desktop stand-ins and JNI on
+// a real Java VM. Each backend gets the same class "com.test.Counter" (a C++ stand-in, or the Java
+// class in the fixtures' jar), so a difference between the two backends fails here.
+
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
 #include "java/Java.h"
+#include "java/desktop/DesktopPlatform.h"
 #include "java/desktop/StandIn.h"
+#include "support/JniTestVm.h"
 
 using namespace Engine::Java;
 using Engine::LogCapture;
@@ -10,7 +16,7 @@ using Engine::LogLevel;
 
 namespace {
 
-// A plugin-like stand-in: a static factory, a constructor, and instance methods of every type.
+// The stand-in form of com.test.Counter (fixtures/com/test/Counter.java is the Java form).
 class CounterPlugin : public Desktop::StandInObject {
 public:
     CounterPlugin(int32_t start, JavaObject owner)
@@ -29,9 +35,19 @@ public:
     JavaObject self;
 };
 
-class JavaBridge : public ::testing::Test {
+enum class Kind { Desktop, Jni };
+
+class JavaBridge : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override {
+        if (GetParam() == Kind::Jni) {
+            SKIP_WITHOUT_JAVA_VM();
+            auto backend = JavaTest::MakeJniBackend();
+            ASSERT_NE(backend, nullptr);
+            SetBackend(std::move(backend));
+            return;
+        }
+        SetBackend(Desktop::CreateDesktopBackend());
         auto cls = std::make_shared<Desktop::StandInClass>("com.test.Counter");
         cls->StaticField<int32_t>("LIMIT", [] { return 42; });
         cls->StaticMethod<std::string, std::string>("echo", [](std::string s) { return s; });
@@ -41,16 +57,29 @@ protected:
         });
         Desktop::ClassRegistry::Instance().Register(cls);
     }
-    void TearDown() override { Desktop::ClassRegistry::Instance().Unregister("com.test.Counter"); }
+    void TearDown() override {
+        Desktop::ClassRegistry::Instance().Unregister("com.test.Counter");
+        SetBackend(nullptr);
+    }
 };
+
+std::string BackendName(const ::testing::TestParamInfo<Kind>& info) {
+    return info.param == Kind::Jni ? "Jni" : "Desktop";
+}
 
 }  // namespace
 
-TEST_F(JavaBridge, StaticsConstructorsAndTypedInstanceCalls) {
+INSTANTIATE_TEST_SUITE_P(Backends, JavaBridge, ::testing::Values(Kind::Desktop, Kind::Jni),
+                         BackendName);
+
+TEST_P(JavaBridge, StaticsConstructorsAndTypedInstanceCalls) {
     JavaClass cls("com.test.Counter");
     ASSERT_TRUE(cls.IsValid());
     EXPECT_EQ(cls.GetStatic<int32_t>("LIMIT"), 42);
     EXPECT_EQ(cls.CallStatic<std::string>("echo", "hi"), "hi");
+    // Text beyond ASCII crosses both ways unchanged (Java holds UTF-16 inside).
+    EXPECT_EQ(cls.CallStatic<std::string>("echo", "w\xC3\xA4sche \xF0\x9F\x9A\xBF"),
+              "w\xC3\xA4sche \xF0\x9F\x9A\xBF");
 
     JavaObject obj = cls.New(int32_t{10}, JavaObject());
     ASSERT_FALSE(obj.IsNull());
@@ -59,12 +88,16 @@ TEST_F(JavaBridge, StaticsConstructorsAndTypedInstanceCalls) {
     EXPECT_EQ(obj.Call<std::string>("label", std::string("n="), int64_t{7}), "n=7");
     EXPECT_FLOAT_EQ(obj.Call<float>("half", 3.0f), 1.5f);
     EXPECT_FALSE(obj.Call<bool>("hasOwner"));
+    EXPECT_TRUE(obj.Call<JavaObject>("self").IsNull());
 
     JavaObject owned = cls.New(int32_t{0}, obj);
     EXPECT_TRUE(owned.Call<bool>("hasOwner"));
+    // Copies share the object.
+    JavaObject copy = obj;
+    EXPECT_EQ(copy.Call<int32_t>("add", int32_t{1}), 16);
 }
 
-TEST_F(JavaBridge, MissingMembersLogTheirNameAndYieldDefaults) {
+TEST_P(JavaBridge, MissingMembersLogTheirNameAndYieldDefaults) {
     LogCapture log;
     JavaClass missing("com.test.Nope");
     EXPECT_FALSE(missing.IsValid());

@@ -84,7 +84,11 @@ TEST_F(PackagedContent, EveryLevelHasItsListTemplateAndIcon) {
 }
 
 TEST_F(PackagedContent, EverySkinHasItsTemplateAndIcon) {
-    for (const auto& record : Table("GunSkinDataConfig")["m_Datas"]) {
+    // The table is kept in a local: a range over a member of the temporary that Table() returns
+    // would outlive it.
+    const nlohmann::json doc = Table("GunSkinDataConfig");
+    ASSERT_TRUE(doc.contains("m_Datas"));
+    for (const auto& record : doc["m_Datas"]) {
         const std::string source = record["SourceName"], icon = record["Icon"];
         const Engine::GameObject* gun =
             Engine::TemplateStore::Instance().Load("Prefabs/Gun/" + source);

@@ -25,7 +25,7 @@
 #include "framework/scheduler/Scheduler.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AudioCenterStandIn.h"
-#include "java/desktop/DesktopSdk.h"
+#include "java/desktop/DesktopPlatform.h"
 #include "java/desktop/VibratorStandIn.h"
 #include "support/TestDataDir.h"
 
@@ -78,7 +78,7 @@ protected:
         Engine::TweenManager::Instance().KillAll();
         MessageCenter::Clear();
         Engine::Java::SceneMessages::Instance().ClearPending();
-        sdk = Engine::Java::Desktop::InstallDesktopSdk({});
+        sdk = Engine::Java::Desktop::InstallDesktopPlatform({});
         Engine::Java::Desktop::InstallAudioCenterStandIn();
         Engine::Java::Desktop::InstallVibratorStandIn();
 

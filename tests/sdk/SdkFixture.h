@@ -14,7 +14,7 @@
 #include "framework/message/MessageCenter.h"
 #include "framework/scheduler/Scheduler.h"
 #include "java/SceneMessages.h"
-#include "java/desktop/DesktopSdk.h"
+#include "java/desktop/DesktopPlatform.h"
 #include "sdk/RozezaConfig.h"
 #include "support/CallText.h"
 #include "support/TestDataDir.h"
@@ -47,7 +47,7 @@ protected:
 
     void InstallSdk(Engine::Java::Desktop::DesktopSdkOptions options) {
         options.recordCalls = true;
-        sdk = Engine::Java::Desktop::InstallDesktopSdk(std::move(options));
+        sdk = Engine::Java::Desktop::InstallDesktopPlatform(std::move(options));
     }
     void SetRemote(const char* key, int value) { sdk->Options().remote[key] = value; }
 

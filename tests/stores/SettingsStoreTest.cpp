@@ -8,10 +8,13 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,6 +245,13 @@ TEST_F(SettingsStoreTest, InvalidFilesAreMovedAsideAndTheStoreStartsEmpty) {
                           "CREATE TABLE settings (name TEXT PRIMARY KEY, data BLOB);"
                           "PRAGMA application_id = 1465075761; PRAGMA user_version = 1;");
          }},
+        {"new-looking database with its first page cut",
+         [](const fs::path& file) {
+             // An empty database in WAL mode reads as application id 0 without tables, the
+             // same as a file that was never written, even with most of its only page missing.
+             MakeDatabase(file, "PRAGMA journal_mode = WAL;");
+             fs::resize_file(file, 1000);
+         }},
         {"newer store version",
          [](const fs::path& file) {
              { SettingsStore store(file); }
@@ -299,6 +309,126 @@ TEST_F(SettingsStoreTest, UnopenableFileKeepsValuesInMemory) {
     EXPECT_EQ(store.GetInt("a"), 4);
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(fs::is_directory(File()));
+}
+
+// What keeps a child process from writing to the store's folder.
+enum class Limit {
+    ReadOnlyFolder,  // the folder's mode forbids writing (as root the child drops to "nobody")
+    FullDisk,        // no file may grow, as on a full disk
+};
+
+// Runs `body` in a child process under `limit` and returns what it reports: empty when every
+// check in it held. A child keeps the limit away from the rest of the test program.
+std::string InLimitedChild(Limit limit, const fs::path& folder,
+                           const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        close(fds[0]);
+        bool limited = true;
+        if (limit == Limit::ReadOnlyFolder) {
+            limited = chmod(folder.c_str(), 0555) == 0;
+            if (limited && geteuid() == 0) {
+                // The folder's parents must let the unprivileged user reach the store.
+                for (fs::path p = folder.parent_path(); p != p.root_path(); p = p.parent_path()) {
+                    struct stat st {};
+                    if (stat(p.c_str(), &st) == 0 && (st.st_mode & 0001) == 0) {
+                        chmod(p.c_str(), st.st_mode | 0005);
+                    }
+                }
+                limited = setgid(65534) == 0 && setuid(65534) == 0;
+            }
+        } else {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            limited = setrlimit(RLIMIT_FSIZE, &none) == 0;
+        }
+        const std::string report = limited ? body() : "cannot set up the limit";
+        if (write(fds[1], report.data(), report.size()) < 0) _exit(3);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(folder.c_str(), 0755);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child failed)";
+    return report;
+}
+
+// A store that cannot be written (read-only folder, full disk) still shows the saved progress;
+// the session is played in memory and one log line says that nothing will be saved. A store left
+// by a killed process keeps its newest values in the write-ahead log, which a full disk leaves
+// out of reach (no private copy can be made).
+TEST_F(SettingsStoreTest, UnwritableStoreShowsSavedProgressAndSaysOnceNothingIsSaved) {
+    struct Case {
+        const char* name;
+        Limit limit;
+        bool killed;  // the writer died without closing the store
+        int32_t level;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"read-only folder, closed store", Limit::ReadOnlyFolder, false, 4, false},
+        {"read-only folder, killed writer", Limit::ReadOnlyFolder, true, 4, false},
+        {"full disk, closed store", Limit::FullDisk, false, 4, false},
+        {"full disk, killed writer", Limit::FullDisk, true, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File().parent_path());
+        fs::create_directories(File().parent_path());
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            auto* store = new SettingsStore(File());
+            store->SetInt("PlayerCoin", 250);
+            store->SetInt("NorCurLevel", 3);
+            store->Save();
+            store->SetInt("NorCurLevel", 4);
+            if (!c.killed) delete store;
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        const std::string original = ReadFile(File());
+
+        const std::string report = InLimitedChild(c.limit, File().parent_path(), [&] {
+            std::string failures;
+            auto expect = [&](bool ok, const std::string& what) {
+                if (!ok) failures += what + "; ";
+            };
+            LogCapture log;
+            SettingsStore store(File());
+            expect(!store.IsPersistent(), "persistent");
+            expect(store.GetInt("PlayerCoin") == 250, "coins not read");
+            expect(store.GetInt("NorCurLevel") == c.level,
+                   "level " + std::to_string(store.GetInt("NorCurLevel")));
+            store.SetInt("PlayerCoin", 300);
+            store.SetString("got_skin_key0", "1001,1005,");
+            store.DeleteKey("NorCurLevel");
+            expect(!store.Save(), "saved");
+            expect(store.GetInt("PlayerCoin") == 300, "memory lost a write");
+            expect(log.Count(LogLevel::Error) == 1,
+                   std::to_string(log.Count(LogLevel::Error)) + " errors");
+            expect(log.Contains(LogLevel::Error, "nothing will be saved"), "no notice");
+            expect(log.Contains(LogLevel::Error, "without its last unsaved changes") == c.stale,
+                   "stale notice wrong");
+            return failures;
+        });
+        EXPECT_EQ(report, "");
+
+        EXPECT_TRUE(ReadFile(File()) == original) << "the store was changed";
+        EXPECT_TRUE(AsideFiles().empty());
+        SettingsStore reopened(File());
+        EXPECT_EQ(reopened.GetInt("PlayerCoin"), 250);
+        EXPECT_EQ(reopened.GetInt("NorCurLevel"), 4);
+    }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@
 #include "java/JavaClass.h"
 #include "java/SceneMessages.h"
 #include "java/desktop/AdOverlayHost.h"
-#include "java/desktop/DesktopSdk.h"
+#include "java/desktop/DesktopPlatform.h"
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -57,7 +57,8 @@ struct DemoArgs {
 };
 
 bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
-    for (size_t i = 0; i < rest.size(); ++i) {
+    // Every option takes one value: step over both.
+    for (size_t i = 0; i < rest.size(); i += 2) {
         const std::string& a = rest[i];
         const bool hasValue = i + 1 < rest.size();
         const std::string value = hasValue ? rest[i + 1] : std::string();
@@ -89,7 +90,6 @@ bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
                        "--fps N, --click X,Y@FRAME, --sdk-trace FILE, --sdk-config FILE)");
             return false;
         }
-        ++i;
     }
     return true;
 }
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     Java::Desktop::DesktopSdkOptions sdkOptions =
         Java::Desktop::DesktopSdkOptions::FromCommandLine(argc, argv);
     if (args.videoSeconds) sdkOptions.videoSeconds = *args.videoSeconds;
-    auto sdk = Java::Desktop::InstallDesktopSdk(sdkOptions);
+    auto sdk = Java::Desktop::InstallDesktopPlatform(sdkOptions);
     CallbackTrace trace(sdkOptions.tracePath);
 
     AppHost host;

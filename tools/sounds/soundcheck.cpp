@@ -24,6 +24,7 @@
 #include "engine/time/GameClock.h"
 #include "engine/tween/TweenManager.h"
 #include "java/SceneMessages.h"
+#include "java/desktop/DesktopPlatform.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     Engine::Scene scene("soundcheck");
     Engine::Scene::SetActive(&scene);
     Engine::GameObject::Create("Main");
+    // The effects go through the plugin's desktop stand-in, as in the game.
+    Engine::Java::Desktop::InstallDesktopPlatform({});
     SoundManager* sound = SoundManager::Instance();
     sound->Initialize();
     sound->PlayMusic(Const::Sound::BGM);

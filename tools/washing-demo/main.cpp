@@ -36,6 +36,7 @@
 #include "engine/ui/UIHost.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
+#include "washing/flux/FluxHandler.h"
 
 using namespace Engine;
 
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
 
     WashingDemo::DemoScene demo;
     if (!demo.Build(scene, args.scene)) return 1;
+    host.SetWorldPhases(GameLogic::Flux::FluxHandler::FramePhases());
 
     UI::UISystem ui(scene);
     UI::UIHost uiHost(host, ui);

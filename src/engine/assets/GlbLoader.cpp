@@ -9,76 +9,154 @@
 namespace Engine {
 namespace {
 
-// One accessor as `comps` floats per element. glTF allows integer formats for vertex attributes
-// only as normalised values (colours, texture coordinates), so they are always normalised. Empty
-// when the accessor is unusable.
-std::vector<float> ReadFloats(const tinygltf::Model& model, int accessorIndex, int& compsOut) {
-    std::vector<float> out;
-    compsOut = 0;
-    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) return out;
-    const tinygltf::Accessor& acc = model.accessors[accessorIndex];
-    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(model.bufferViews.size()))
-        return out;
-    const tinygltf::BufferView& view = model.bufferViews[acc.bufferView];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) return out;
-    const tinygltf::Buffer& buffer = model.buffers[view.buffer];
-    int comps = tinygltf::GetNumComponentsInType(acc.type);
-    int compSize = tinygltf::GetComponentSizeInBytes(acc.componentType);
-    if (comps <= 0 || compSize <= 0) return out;
-    size_t stride = acc.ByteStride(view) > 0 ? static_cast<size_t>(acc.ByteStride(view))
-                                             : static_cast<size_t>(comps * compSize);
-    size_t start = view.byteOffset + acc.byteOffset;
-    size_t need = acc.count == 0 ? 0 : start + stride * (acc.count - 1) + comps * compSize;
-    if (need > buffer.data.size() || need > view.byteOffset + view.byteLength) return out;
+// Every count, offset and length below comes from the file, so every size computed from them is
+// checked: arithmetic that wraps would turn a crafted count into a small allocation followed by
+// writes far past it.
+bool CheckedAdd(size_t a, size_t b, size_t& out) {
+    return !__builtin_add_overflow(a, b, &out);
+}
+bool CheckedMul(size_t a, size_t b, size_t& out) {
+    return !__builtin_mul_overflow(a, b, &out);
+}
 
-    out.resize(acc.count * comps);
-    for (size_t i = 0; i < acc.count; ++i) {
-        const unsigned char* p = buffer.data.data() + start + stride * i;
+// A baked model above this many vertices is refused: node trees may use one mesh many times over,
+// so a small file can ask for any amount. The game's largest models have about 20,000.
+constexpr size_t kMaxVertices = size_t{1} << 22;
+constexpr size_t kMaxIndices = 3 * kMaxVertices;
+// Deeper node trees are refused rather than walked on the call stack, and so are trees that reach
+// their nodes more often than this through shared children (a few shared levels multiply).
+constexpr int kMaxNodeDepth = 64;
+constexpr size_t kMaxNodeVisits = size_t{1} << 16;
+
+// Where an accessor's elements lie: `count` elements of `elementSize` bytes, `stride` apart,
+// the first at `first`, all inside the accessor's buffer view and buffer.
+struct ElementSpan {
+    const unsigned char* first = nullptr;
+    size_t stride = 0;
+    size_t count = 0;
+};
+
+bool FindElements(const tinygltf::Model& model, int accessorIndex, size_t elementSize,
+                  ElementSpan& span, std::string& error) {
+    const std::string name = "accessor " + std::to_string(accessorIndex);
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) {
+        error = name + " does not exist";
+        return false;
+    }
+    const tinygltf::Accessor& acc = model.accessors[accessorIndex];
+    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(model.bufferViews.size())) {
+        error = name + " has no buffer view";
+        return false;
+    }
+    const tinygltf::BufferView& view = model.bufferViews[acc.bufferView];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) {
+        error = name + " has no buffer";
+        return false;
+    }
+    const tinygltf::Buffer& buffer = model.buffers[view.buffer];
+    size_t viewEnd = 0;
+    if (!CheckedAdd(view.byteOffset, view.byteLength, viewEnd) || viewEnd > buffer.data.size()) {
+        error = name + ": its buffer view lies outside the buffer";
+        return false;
+    }
+    // A stride of zero means tightly packed; anything else must leave room for one element.
+    size_t stride = view.byteStride == 0 ? elementSize : view.byteStride;
+    if (stride < elementSize) {
+        error = name + ": stride " + std::to_string(stride) + " is shorter than an element";
+        return false;
+    }
+    size_t start = 0, last = 0, end = 0;
+    if (acc.count > 0 &&
+        (!CheckedAdd(view.byteOffset, acc.byteOffset, start) ||
+         !CheckedMul(stride, acc.count - 1, last) || !CheckedAdd(start, last, end) ||
+         !CheckedAdd(end, elementSize, end) || end > viewEnd)) {
+        error = name + ": " + std::to_string(acc.count) + " elements of " +
+                std::to_string(elementSize) + " bytes do not fit in its buffer view";
+        return false;
+    }
+    span.first = acc.count > 0 ? buffer.data.data() + start : nullptr;
+    span.stride = stride;
+    span.count = acc.count;
+    return true;
+}
+
+// One accessor as `comps` floats per element. glTF allows integer formats for vertex attributes
+// only as normalised values (colours, texture coordinates), so they are always normalised.
+bool ReadFloats(const tinygltf::Model& model, int accessorIndex, std::vector<float>& out,
+                int& compsOut, std::string& error) {
+    out.clear();
+    compsOut = 0;
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) {
+        error = "accessor " + std::to_string(accessorIndex) + " does not exist";
+        return false;
+    }
+    const tinygltf::Accessor& acc = model.accessors[accessorIndex];
+    const int comps = tinygltf::GetNumComponentsInType(acc.type);
+    const int compSize = tinygltf::GetComponentSizeInBytes(acc.componentType);
+    if (comps <= 0 || comps > 4 ||
+        (acc.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT &&
+         acc.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+         acc.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)) {
+        error = "accessor " + std::to_string(accessorIndex) + " has an unsupported element type";
+        return false;
+    }
+    ElementSpan span;
+    const size_t elementSize = static_cast<size_t>(comps) * static_cast<size_t>(compSize);
+    if (!FindElements(model, accessorIndex, elementSize, span, error)) return false;
+    size_t total = 0;
+    if (span.count > kMaxVertices || !CheckedMul(span.count, comps, total)) {
+        error = "accessor " + std::to_string(accessorIndex) + " has too many elements (" +
+                std::to_string(span.count) + ")";
+        return false;
+    }
+
+    out.resize(total);
+    for (size_t i = 0; i < span.count; ++i) {
+        const unsigned char* p = span.first + span.stride * i;
         for (int c = 0; c < comps; ++c) {
             const unsigned char* q = p + c * compSize;
             float v = 0;
-            switch (acc.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT:
-                    std::memcpy(&v, q, 4);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                    v = *q / 255.0f;
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                    uint16_t s;
-                    std::memcpy(&s, q, 2);
-                    v = s / 65535.0f;
-                    break;
-                }
-                default:
-                    out.clear();
-                    return out;
+            if (acc.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+                std::memcpy(&v, q, 4);
+            } else if (acc.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+                v = *q / 255.0f;
+            } else {
+                uint16_t u;
+                std::memcpy(&u, q, 2);
+                v = u / 65535.0f;
             }
             out[i * comps + c] = v;
         }
     }
     compsOut = comps;
-    return out;
+    return true;
 }
 
-bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<uint32_t>& out) {
-    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size()))
+bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<uint32_t>& out,
+                 std::string& error) {
+    out.clear();
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) {
+        error = "index accessor " + std::to_string(accessorIndex) + " does not exist";
         return false;
+    }
     const tinygltf::Accessor& acc = model.accessors[accessorIndex];
-    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(model.bufferViews.size()))
+    const int size = tinygltf::GetComponentSizeInBytes(acc.componentType);
+    if ((size != 1 && size != 2 && size != 4) || tinygltf::GetNumComponentsInType(acc.type) != 1) {
+        error = "index accessor " + std::to_string(accessorIndex) + " is not unsigned scalars";
         return false;
-    const tinygltf::BufferView& view = model.bufferViews[acc.bufferView];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) return false;
-    const tinygltf::Buffer& buffer = model.buffers[view.buffer];
-    int size = tinygltf::GetComponentSizeInBytes(acc.componentType);
-    if (size != 1 && size != 2 && size != 4) return false;
-    size_t stride = acc.ByteStride(view) > 0 ? static_cast<size_t>(acc.ByteStride(view))
-                                             : static_cast<size_t>(size);
-    size_t start = view.byteOffset + acc.byteOffset;
-    if (acc.count > 0 && start + stride * (acc.count - 1) + size > buffer.data.size()) return false;
-    out.resize(acc.count);
-    for (size_t i = 0; i < acc.count; ++i) {
-        const unsigned char* p = buffer.data.data() + start + stride * i;
+    }
+    ElementSpan span;
+    if (!FindElements(model, accessorIndex, static_cast<size_t>(size), span, error)) {
+        return false;
+    }
+    if (span.count > kMaxIndices) {
+        error = "index accessor " + std::to_string(accessorIndex) + " has too many elements (" +
+                std::to_string(span.count) + ")";
+        return false;
+    }
+    out.resize(span.count);
+    for (size_t i = 0; i < span.count; ++i) {
+        const unsigned char* p = span.first + span.stride * i;
         uint32_t v = 0;
         if (size == 1) v = *p;
         if (size == 2) {
@@ -123,22 +201,33 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     auto posIt = prim.attributes.find("POSITION");
     if (posIt == prim.attributes.end()) return true;
     int comps = 0;
-    std::vector<float> pos = ReadFloats(model, posIt->second, comps);
-    if (pos.empty() || comps != 3) {
-        error = "unreadable POSITION data";
+    std::vector<float> pos;
+    if (!ReadFloats(model, posIt->second, pos, comps, error)) {
+        error = "unreadable POSITION data: " + error;
+        return false;
+    }
+    if (comps != 3) {
+        error = "unreadable POSITION data: not three components";
         return false;
     }
     const size_t n = pos.size() / 3;
+    size_t total = 0;
+    if (!CheckedAdd(out.positions.size(), n, total) || total > kMaxVertices) {
+        error = "the model has more than " + std::to_string(kMaxVertices) + " vertices";
+        return false;
+    }
+    // The optional attributes are dropped, not refused, when they do not match the positions.
     std::vector<float> nrm, col, uv;
     int ncomps = 0, ccomps = 0, ucomps = 0;
+    std::string ignored;
     if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end())
-        nrm = ReadFloats(model, it->second, ncomps);
+        ReadFloats(model, it->second, nrm, ncomps, ignored);
     if (auto it = prim.attributes.find("COLOR_0"); it != prim.attributes.end())
-        col = ReadFloats(model, it->second, ccomps);
+        ReadFloats(model, it->second, col, ccomps, ignored);
     if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end())
-        uv = ReadFloats(model, it->second, ucomps);
+        ReadFloats(model, it->second, uv, ucomps, ignored);
     if (ncomps != 3 || nrm.size() != n * 3) nrm.clear();
-    if ((ccomps != 3 && ccomps != 4) || col.size() != n * ccomps) col.clear();
+    if ((ccomps != 3 && ccomps != 4) || col.size() != n * static_cast<size_t>(ccomps)) col.clear();
     if (ucomps != 2 || uv.size() != n * 2) uv.clear();
 
     Color base = Color::White();
@@ -149,8 +238,8 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
 
     std::vector<uint32_t> idx;
     if (prim.indices >= 0) {
-        if (!ReadIndices(model, prim.indices, idx)) {
-            error = "unreadable index data";
+        if (!ReadIndices(model, prim.indices, idx, error)) {
+            error = "unreadable index data: " + error;
             return false;
         }
     } else {
@@ -162,6 +251,10 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
             error = "index out of range";
             return false;
         }
+    if (!CheckedAdd(out.indices.size(), idx.size(), total) || total > kMaxIndices) {
+        error = "the model has more than " + std::to_string(kMaxIndices) + " indices";
+        return false;
+    }
 
     const Mat4 normalMat = world.Inverse().Transposed();
     const bool flip = Det3(world) < 0;
@@ -225,9 +318,20 @@ std::optional<MeshData> LoadGlb(const uint8_t* bytes, size_t size, const std::st
     out.name = name;
     std::string error;
     std::vector<bool> visiting(model.nodes.size(), false);
-    std::function<bool(int, const Mat4&)> visit = [&](int index, const Mat4& parent) {
+    size_t visits = 0;
+    std::function<bool(int, const Mat4&, int)> visit = [&](int index, const Mat4& parent,
+                                                           int depth) {
         if (index < 0 || index >= static_cast<int>(model.nodes.size()) || visiting[index])
             return true;  // bad index or a cycle: ignore that branch
+        if (depth >= kMaxNodeDepth) {
+            error = "node tree deeper than " + std::to_string(kMaxNodeDepth) + " levels";
+            return false;
+        }
+        if (++visits > kMaxNodeVisits) {
+            error = "node tree reaches its nodes more than " + std::to_string(kMaxNodeVisits) +
+                    " times";
+            return false;
+        }
         visiting[index] = true;
         const tinygltf::Node& node = model.nodes[index];
         Mat4 world = parent * NodeMatrix(node);
@@ -235,7 +339,7 @@ std::optional<MeshData> LoadGlb(const uint8_t* bytes, size_t size, const std::st
             for (const auto& prim : model.meshes[node.mesh].primitives)
                 if (!AppendPrimitive(model, prim, world, out, error)) return false;
         for (int child : node.children)
-            if (!visit(child, world)) return false;
+            if (!visit(child, world, depth + 1)) return false;
         visiting[index] = false;
         return true;
     };
@@ -253,7 +357,7 @@ std::optional<MeshData> LoadGlb(const uint8_t* bytes, size_t size, const std::st
             if (!isChild[i]) roots.push_back(static_cast<int>(i));
     }
     for (int r : roots)
-        if (!visit(r, Mat4::Identity())) return fail(error);
+        if (!visit(r, Mat4::Identity(), 0)) return fail(error);
     if (out.Empty()) return fail("no triangles in the file");
     return out;
 }

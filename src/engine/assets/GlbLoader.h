@@ -5,6 +5,11 @@
 // COLOR_0 (float, normalised ubyte or ushort; RGB or RGBA) multiplied by the primitive material's
 // baseColorFactor; without COLOR_0 the vertices take the baseColorFactor (white without a
 // material), so a model's look is entirely in its vertex colours. TEXCOORD_0 when present.
+//
+// Every size taken from the file (counts, offsets, lengths, strides) is checked without wrapping
+// against its buffer view and buffer; a file that asks for more is refused with an error naming
+// the accessor, as is one above about four million vertices, a node tree deeper than 64 levels
+// or one that reaches its nodes more than 65,536 times through shared children.
 
 #include <cstdint>
 #include <optional>

@@ -13,9 +13,9 @@ namespace Engine {
 struct MeshData {
     std::string name;
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;   // empty or one per position
-    std::vector<Color> colors;   // empty or one per position (vertex colours)
-    std::vector<Vec2> uvs;       // empty or one per position
+    std::vector<Vec3> normals;      // empty or one per position
+    std::vector<Color> colors;      // empty or one per position (vertex colours)
+    std::vector<Vec2> uvs;          // empty or one per position
     std::vector<uint32_t> indices;  // three per triangle
 
     size_t TriangleCount() const { return indices.size() / 3; }

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/PinLoadedLibraries.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/GameClock.h"
@@ -105,6 +106,7 @@ bool AppHost::Open(const AppOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(_impl->window, _impl->context);
+    PinLoadedLibrariesForLeakCheck();
     // Deterministic runs never wait for the display.
     SDL_GL_SetSwapInterval(options.vsync && options.fixedDt <= 0 ? 1 : 0);
     g_current = this;
@@ -287,12 +289,16 @@ bool AppHost::RunFrame(Scene& scene) {
     // 4. Components.
     scene.RunStarts();
     scene.RunUpdate();
-    // 5. Entity world systems.
+    // 5. After the components.
     Hooks(FramePhase::AfterComponents).Run();
-    // 6. Late update.
+    // 6. Entity world systems.
+    if (_world.Update) _world.Update(GameClock::DeltaTime());
+    // 7. Late update.
     scene.RunLateUpdate();
+    // 8. Entity world draw submission.
+    if (_world.SubmitDraw) _world.SubmitDraw();
 
-    // 7. Render; the screenshot is read before the swap, while the picture is in the back buffer.
+    // 9. Render; the screenshot is read before the swap, while the picture is in the back buffer.
     ++_framesRun;
     const bool last = _quitRequested ||
                       (_options.frames > 0 && _framesRun >= static_cast<uint64_t>(_options.frames));
@@ -301,9 +307,9 @@ bool AppHost::RunFrame(Scene& scene) {
     if (_impl->window) SDL_GL_SwapWindow(_impl->window);
     renderer.EndFrame();
 
-    // 8. After render.
+    // 10. After render.
     Hooks(FramePhase::AfterRender).Run();
-    // 9. Destroyed objects go at the very end of the frame.
+    // 11. Destroyed objects go at the very end of the frame.
     scene.FlushDestroyed();
     return !last && !_quitRequested;
 }

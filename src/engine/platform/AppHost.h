@@ -6,7 +6,7 @@
 //   Engine::AppHost host;
 //   if (!host.Open(options)) return 1;
 //   Engine::Scene scene;  Engine::Scene::SetActive(&scene);
-//   ... build the scene, host.AddFrameHook(...) ...
+//   ... build the scene, host.SetWorldPhases(...), host.AddFrameHook(...) ...
 //   return host.Run(scene);
 //
 // The frame, in order (RunFrame):
@@ -14,11 +14,13 @@
 //   2. input: Input::BeginFrame, then the platform's events (touch, back key, pause/resume, quit)
 //   3. FramePhase::FrameStart hooks (pending Java-bridge messages)
 //   4. scene RunStarts (the first frame's are the scene start), then RunUpdate
-//   5. FramePhase::AfterComponents hooks (entity world systems)
-//   6. scene RunLateUpdate
-//   7. render (Renderer::RenderFrame), then the window's buffers are swapped
-//   8. FramePhase::AfterRender hooks
-//   9. scene FlushDestroyed
+//   5. FramePhase::AfterComponents hooks
+//   6. entity world: its systems (WorldPhases::Update, with the frame's delta time)
+//   7. scene RunLateUpdate
+//   8. entity world: its draw submission (WorldPhases::SubmitDraw)
+//   9. render (Renderer::RenderFrame), then the window's buffers are swapped
+//  10. FramePhase::AfterRender hooks
+//  11. scene FlushDestroyed
 // App events go to the listeners (AddAppListener) and, for pause/resume/quit, to the scene's
 // components (OnApplicationPause / OnApplicationQuit). On desktop the app pauses when the window
 // is minimised or loses focus, and resumes when it is restored or regains it.
@@ -68,6 +70,9 @@ public:
     int DrawableWidth() const;
     int DrawableHeight() const;
 
+    // The entity world's steps 6 and 8 of the frame; replaces what was set before.
+    void SetWorldPhases(WorldPhases phases) { _world = std::move(phases); }
+
     CallbackList::Id AddFrameHook(FramePhase phase, std::function<void()> fn);
     void RemoveFrameHook(FramePhase phase, CallbackList::Id id);
     CallbackList::Id AddAppListener(AppEvent event, std::function<void()> fn);
@@ -85,6 +90,7 @@ private:
 
     std::unique_ptr<Impl> _impl;
     AppOptions _options;
+    WorldPhases _world;
     CallbackList _frameHooks[3];
     CallbackList _appListeners[4];
     uint64_t _framesRun = 0;

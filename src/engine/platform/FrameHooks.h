@@ -13,8 +13,16 @@ namespace Engine {
 
 enum class FramePhase {
     FrameStart,       // after input, before the scene's components (Java-bridge messages)
-    AfterComponents,  // after the components' Update, before LateUpdate (entity world systems)
+    AfterComponents,  // after the components' Update, before the entity world's systems
     AfterRender,      // after the frame was drawn, before destroyed objects are flushed
+};
+
+// The entity world's two fixed places in the frame (see AppHost::RunFrame): its systems run
+// after the scene's components and their hooks, its draw submission after LateUpdate, right
+// before the frame is drawn. Set where the program is assembled; either may be empty.
+struct WorldPhases {
+    std::function<void(float deltaTime)> Update;
+    std::function<void()> SubmitDraw;
 };
 
 enum class AppEvent {

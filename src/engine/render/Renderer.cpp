@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <source_location>
 #include <unordered_map>
 
 #include "engine/log/Log.h"
@@ -66,8 +67,30 @@ struct BillboardBatch {
 constexpr size_t kInstanceFloats = 7;   // position xyz, rotation xyzw
 constexpr size_t kBillboardFloats = 8;  // position xyz, size, colour rgba
 
+// Each program with its uniform locations, looked up once when the program is built.
+struct MeshProgram {  // per-object and instanced meshes share one fragment stage
+    GLuint id = 0;
+    GLint viewProj = -1, model = -1, normalMatrix = -1, scale = -1;
+    GLint color = -1, useVertexColor = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1;
+};
+struct GradientProgram {
+    GLuint id = 0;
+    GLint top = -1, bottom = -1, flip = -1;
+};
+struct BillboardProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, right = -1, up = -1, texture = -1, hasTexture = -1;
+};
+struct UiProgram {
+    GLuint id = 0;
+    GLint targetSize = -1, flipY = -1, texture = -1;
+};
+
 struct Programs {
-    GLuint mesh = 0, instanced = 0, gradient = 0, billboard = 0, ui = 0;
+    MeshProgram mesh, instanced;
+    GradientProgram gradient;
+    BillboardProgram billboard;
+    UiProgram ui;
 };
 
 struct LightParams {
@@ -153,20 +176,54 @@ void UploadMesh(const MeshData& data, GpuMesh& gpu) {
     gpu.hasColors = colors;
 }
 
-GLint Loc(GLuint program, const char* name) {
-    return glGetUniformLocation(program, name);
+// ---- programs ------------------------------------------------------------------------------
+
+MeshProgram LocateMesh(GLuint id) {
+    auto loc = [id](const char* name) { return glGetUniformLocation(id, name); };
+    MeshProgram p;
+    p.id = id;
+    p.viewProj = loc("uViewProj");
+    p.model = loc("uModel");
+    p.normalMatrix = loc("uNormalMatrix");
+    p.scale = loc("uScale");
+    p.color = loc("uColor");
+    p.useVertexColor = loc("uUseVertexColor");
+    p.lit = loc("uLit");
+    p.lightDir = loc("uLightDir");
+    p.lightColor = loc("uLightColor");
+    p.ambient = loc("uAmbient");
+    return p;
 }
 
-void SetMat4(GLuint program, const char* name, const Mat4& m) {
-    glUniformMatrix4fv(Loc(program, name), 1, GL_FALSE, m.m);
+GradientProgram LocateGradient(GLuint id) {
+    return {id, glGetUniformLocation(id, "uTop"), glGetUniformLocation(id, "uBottom"),
+            glGetUniformLocation(id, "uFlip")};
 }
 
-void SetColor(GLuint program, const char* name, Color c) {
-    glUniform4f(Loc(program, name), c.r, c.g, c.b, c.a);
+BillboardProgram LocateBillboard(GLuint id) {
+    return {id,
+            glGetUniformLocation(id, "uViewProj"),
+            glGetUniformLocation(id, "uRight"),
+            glGetUniformLocation(id, "uUp"),
+            glGetUniformLocation(id, "uTexture"),
+            glGetUniformLocation(id, "uHasTexture")};
 }
 
-void SetVec3(GLuint program, const char* name, Vec3 v) {
-    glUniform3f(Loc(program, name), v.x, v.y, v.z);
+UiProgram LocateUi(GLuint id) {
+    return {id, glGetUniformLocation(id, "uTargetSize"), glGetUniformLocation(id, "uFlipY"),
+            glGetUniformLocation(id, "uTexture")};
+}
+
+void SetMat4(GLint location, const Mat4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, m.m);
+}
+
+void SetColor(GLint location, Color c) {
+    glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+void SetVec3(GLint location, Vec3 v) {
+    glUniform3f(location, v.x, v.y, v.z);
 }
 
 LightParams CurrentLight() {
@@ -195,13 +252,29 @@ void ApplyMaterialState(const Material& m) {
     }
 }
 
-void SetMaterialUniforms(GLuint program, const Material& m, const LightParams& light) {
-    SetColor(program, "uColor", m.color);
-    glUniform1f(Loc(program, "uUseVertexColor"), m.vertexColors ? 1.0f : 0.0f);
-    glUniform1f(Loc(program, "uLit"), m.lit ? 1.0f : 0.0f);
-    SetVec3(program, "uLightDir", light.direction);
-    SetVec3(program, "uLightColor", light.color);
-    SetVec3(program, "uAmbient", light.ambient);
+void SetMaterialUniforms(const MeshProgram& p, const Material& m, const LightParams& light) {
+    SetColor(p.color, m.color);
+    glUniform1f(p.useVertexColor, m.vertexColors ? 1.0f : 0.0f);
+    glUniform1f(p.lit, m.lit ? 1.0f : 0.0f);
+    SetVec3(p.lightDir, light.direction);
+    SetVec3(p.lightColor, light.color);
+    SetVec3(p.ambient, light.ambient);
+}
+
+// The one check behind every handle the renderer is given. 0 is "none" and answers null without
+// a word; a handle past the end of its table is the caller's fault: logged with the caller's
+// file and line, and answered with null, which every caller treats as "nothing to do".
+template <class Table>
+auto CheckedLookup(Table& table, uint32_t handle, const char* kind,
+                   std::source_location at = std::source_location::current())
+    -> decltype(&table[0]) {
+    if (handle == kNoHandle) return nullptr;
+    if (handle > table.size()) {
+        Log::Error(std::string("Renderer: unknown ") + kind + " handle " + std::to_string(handle) +
+                   " (" + at.file_name() + ":" + std::to_string(at.line()) + ")");
+        return nullptr;
+    }
+    return &table[handle - 1];
 }
 
 }  // namespace
@@ -234,8 +307,8 @@ MeshHandle Renderer::RegisterMesh(std::shared_ptr<const MeshData> mesh) {
 }
 
 std::shared_ptr<const MeshData> Renderer::GetMeshData(MeshHandle mesh) const {
-    if (mesh == kNoHandle || mesh > _impl->meshes.size()) return nullptr;
-    return _impl->meshes[mesh - 1].data;
+    const MeshEntry* entry = CheckedLookup(_impl->meshes, mesh, "mesh");
+    return entry ? entry->data : nullptr;
 }
 
 MaterialHandle Renderer::CreateMaterial(const Material& material) {
@@ -244,13 +317,11 @@ MaterialHandle Renderer::CreateMaterial(const Material& material) {
 }
 
 void Renderer::SetMaterial(MaterialHandle handle, const Material& material) {
-    if (handle != kNoHandle && handle <= _impl->materials.size())
-        _impl->materials[handle - 1] = material;
+    if (Material* m = CheckedLookup(_impl->materials, handle, "material")) *m = material;
 }
 
 const Material* Renderer::GetMaterial(MaterialHandle handle) const {
-    if (handle == kNoHandle || handle > _impl->materials.size()) return nullptr;
-    return &_impl->materials[handle - 1];
+    return CheckedLookup(_impl->materials, handle, "material");
 }
 
 // ---- submissions ---------------------------------------------------------------------------
@@ -371,8 +442,9 @@ TextureHandle Renderer::CreateTextureFromPng(const uint8_t* bytes, size_t size,
 
 bool Renderer::UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
                              const uint8_t* pixels) {
-    if (texture == kNoHandle || texture > _impl->textures.size()) return false;
-    TextureEntry& t = _impl->textures[texture - 1];
+    TextureEntry* entry = CheckedLookup(_impl->textures, texture, "texture");
+    if (!entry) return false;
+    TextureEntry& t = *entry;
     if (!t.alive || t.renderTarget || !pixels || x < 0 || y < 0 || width <= 0 || height <= 0 ||
         x + width > t.info.width || y + height > t.info.height)
         return false;
@@ -392,16 +464,15 @@ bool Renderer::UpdateTexture(TextureHandle texture, int x, int y, int width, int
 }
 
 TextureInfo Renderer::GetTextureInfo(TextureHandle texture) const {
-    if (texture == kNoHandle || texture > _impl->textures.size()) return {};
-    const TextureEntry& t = _impl->textures[texture - 1];
-    return t.alive ? t.info : TextureInfo{};
+    const TextureEntry* t = CheckedLookup(_impl->textures, texture, "texture");
+    return t && t->alive ? t->info : TextureInfo{};
 }
 
 void Renderer::DestroyTexture(TextureHandle texture) {
-    if (texture == kNoHandle || texture > _impl->textures.size()) return;
-    TextureEntry& t = _impl->textures[texture - 1];
-    if (t.gl && _impl->context) glDeleteTextures(1, &t.gl);
-    t = {};
+    TextureEntry* t = CheckedLookup(_impl->textures, texture, "texture");
+    if (!t) return;
+    if (t->gl && _impl->context) glDeleteTextures(1, &t->gl);
+    *t = {};
 }
 
 // RenderTexture lives here: its GPU objects are the renderer's business.
@@ -430,8 +501,9 @@ TextureHandle RenderTexture::ColorTexture() {
     if (_color != kNoHandle || !r.HasContext()) return _color;
     _color = r.CreateTexture(_width, _height, TextureFormat::RGBA8, nullptr);
     if (_color == kNoHandle) return kNoHandle;
-    r._impl->textures[_color - 1].renderTarget = true;
-    GLuint tex = r._impl->textures[_color - 1].gl;
+    TextureEntry* target = CheckedLookup(r._impl->textures, _color, "texture");
+    target->renderTarget = true;
+    GLuint tex = target->gl;
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
@@ -456,15 +528,21 @@ TextureHandle RenderTexture::ColorTexture() {
 bool Renderer::AttachContext() {
     if (_impl->context) return true;
     Programs& p = _impl->programs;
-    p.mesh = Gl::BuildProgram("mesh", Gl::MeshVertexSource(false), Gl::MeshFragmentSource());
-    p.instanced =
-        Gl::BuildProgram("instanced", Gl::MeshVertexSource(true), Gl::MeshFragmentSource());
-    p.gradient =
-        Gl::BuildProgram("gradient", Gl::GradientVertexSource(), Gl::GradientFragmentSource());
-    p.billboard =
-        Gl::BuildProgram("billboard", Gl::BillboardVertexSource(), Gl::BillboardFragmentSource());
-    p.ui = Gl::BuildProgram("ui", Gl::UiVertexSource(), Gl::UiFragmentSource());
-    if (!p.mesh || !p.instanced || !p.gradient || !p.billboard || !p.ui) return false;
+    p.mesh =
+        LocateMesh(Gl::BuildProgram("mesh", Gl::MeshVertexSource(false), Gl::MeshFragmentSource()));
+    p.instanced = LocateMesh(
+        Gl::BuildProgram("instanced", Gl::MeshVertexSource(true), Gl::MeshFragmentSource()));
+    p.gradient = LocateGradient(
+        Gl::BuildProgram("gradient", Gl::GradientVertexSource(), Gl::GradientFragmentSource()));
+    p.billboard = LocateBillboard(
+        Gl::BuildProgram("billboard", Gl::BillboardVertexSource(), Gl::BillboardFragmentSource()));
+    p.ui = LocateUi(Gl::BuildProgram("ui", Gl::UiVertexSource(), Gl::UiFragmentSource()));
+    if (!p.mesh.id || !p.instanced.id || !p.gradient.id || !p.billboard.id || !p.ui.id) {
+        for (GLuint prog : {p.mesh.id, p.instanced.id, p.gradient.id, p.billboard.id, p.ui.id})
+            if (prog) glDeleteProgram(prog);
+        p = {};
+        return false;
+    }
 
     glGenVertexArrays(1, &_impl->emptyVao);
     glGenBuffers(1, &_impl->instanceBuffer);
@@ -516,7 +594,7 @@ void Renderer::DetachContext() {
                              0);
     }
     Programs& p = _impl->programs;
-    for (GLuint prog : {p.mesh, p.instanced, p.gradient, p.billboard, p.ui})
+    for (GLuint prog : {p.mesh.id, p.instanced.id, p.gradient.id, p.billboard.id, p.ui.id})
         if (prog) glDeleteProgram(prog);
     p = {};
     glDeleteVertexArrays(1, &_impl->emptyVao);
@@ -569,84 +647,35 @@ void BindMeshColors(const GpuMesh& gpu) {
 
 }  // namespace
 
-void Renderer::RenderFrame(Scene& scene) {
-    _stats = {};
-    if (!_impl->context) {
-        DiscardSubmissions();
-        return;
-    }
-    Impl& im = *_impl;
-    ++im.frameIndex;
+// The passes of one camera, each in its own function, in the order they draw. They share the
+// frame's camera matrices, the light and the stats.
+struct Renderer::FramePass {
+    Impl& im;
+    Renderer& renderer;
+    const CameraFrame& frame;
+    const LightParams& light;
+    RenderStats& stats;
 
-    // One upload of every batch of the frame; each camera then draws from the same buffers.
-    glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.instanceData.size() * sizeof(float)),
-                 im.instanceData.empty() ? nullptr : im.instanceData.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, im.billboardBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.billboardData.size() * sizeof(float)),
-                 im.billboardData.empty() ? nullptr : im.billboardData.data(), GL_STREAM_DRAW);
-
-    const LightParams light = CurrentLight();
-    const Material defaultMaterial;
-
-    for (const CameraPass& pass : BuildCameraPasses(scene)) {
-        Camera& cam = *pass.camera;
-        int w = _windowWidth, h = _windowHeight;
-        GLuint fbo = 0;
-        if (pass.toTexture) {
-            RenderTexture& rt = *cam.TargetTexture();
-            if (rt.ColorTexture() == kNoHandle) continue;
-            // An on-demand picture that no list drew in the previous frame and that nobody
-            // asked for is not on screen: skip its pass.
-            const uint64_t shown = im.textures[rt._color - 1].lastDrawnFrame;
-            if (rt._onDemand && !rt._renderRequested && (shown == 0 || shown + 1 < im.frameIndex)) {
-                ++_stats.skippedTexturePasses;
-                continue;
-            }
-            rt._renderRequested = false;
-            fbo = rt._framebuffer;
-            w = rt.Width();
-            h = rt.Height();
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, w, h);
-        glDisable(GL_SCISSOR_TEST);
-        im.passToTexture = pass.toTexture;
-        im.passWidth = w;
-        im.passHeight = h;
-        // Texture targets are drawn upside down so their rows come out top first, like any
-        // texture made from an image; the winding flips with them.
-        glFrontFace(pass.toTexture ? GL_CW : GL_CCW);
-
-        CameraFrame frame;
-        frame.camera = &cam;
-        frame.targetWidth = w;
-        frame.targetHeight = h;
-        frame.toTexture = pass.toTexture;
-        frame.view = cam.ViewMatrix();
-        frame.projection = cam.ProjectionMatrix(h > 0 ? float(w) / float(h) : 1.0f);
-        if (pass.toTexture) frame.projection = Mat4::Scaling({1, -1, 1}) * frame.projection;
-        frame.viewProjection = frame.projection * frame.view;
-        frame.cullingMask = cam.cullingMask;
-        ++_stats.cameraPasses;
-
-        // Clear.
+    // Clears as the camera says; the gradient is drawn instead of a colour clear.
+    void Clear(Camera& cam) const {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         switch (cam.clearFlags) {
-            case CameraClearFlags::Gradient:
+            case CameraClearFlags::Gradient: {
                 glClear(GL_DEPTH_BUFFER_BIT);
                 glDisable(GL_DEPTH_TEST);
                 glDisable(GL_BLEND);
                 glDisable(GL_CULL_FACE);
-                glUseProgram(im.programs.gradient);
-                SetColor(im.programs.gradient, "uTop", _gradientTop);
-                SetColor(im.programs.gradient, "uBottom", _gradientBottom);
-                glUniform1f(Loc(im.programs.gradient, "uFlip"), pass.toTexture ? 1.0f : 0.0f);
+                const GradientProgram& p = im.programs.gradient;
+                glUseProgram(p.id);
+                SetColor(p.top, renderer.GradientTop());
+                SetColor(p.bottom, renderer.GradientBottom());
+                glUniform1f(p.flip, frame.toTexture ? 1.0f : 0.0f);
                 glBindVertexArray(im.emptyVao);
                 glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++_stats.drawCalls;
+                ++stats.drawCalls;
                 break;
+            }
             case CameraClearFlags::SolidColor:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
                              cam.backgroundColor.a);
@@ -660,50 +689,61 @@ void Renderer::RenderFrame(Scene& scene) {
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+    }
 
-        // Scene meshes: opaque now, transparent after the batches, far to near.
+    // One scene mesh with the per-object program (already in use).
+    void DrawRenderer(MeshRenderer* r) const {
+        auto* filter = r->gameObject()->GetComponent<MeshFilter>();
+        MeshEntry* entry =
+            filter ? CheckedLookup(im.meshes, renderer.RegisterMesh(filter->mesh), "mesh")
+                   : nullptr;
+        GpuMesh* gpu = entry ? EnsureGpu(*entry) : nullptr;
+        if (!gpu) return;
+        const MeshProgram& p = im.programs.mesh;
+        const Mat4& model = r->transform()->LocalToWorldMatrix();
+        Mat4 nm = model.Inverse().Transposed();
+        float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5],
+                       nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
+        SetMat4(p.model, model);
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n3);
+        SetMaterialUniforms(p, r->material, light);
+        ApplyMaterialState(r->material);
+        glBindVertexArray(gpu->vao);
+        BindMeshColors(*gpu);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+
+    // Opaque scene meshes; returns the transparent ones with their squared distance to the eye.
+    std::vector<std::pair<float, MeshRenderer*>> DrawOpaqueMeshes(Scene& scene, Camera& cam) const {
         std::vector<std::pair<float, MeshRenderer*>> transparent;
-        GLuint prog = im.programs.mesh;
-        glUseProgram(prog);
-        SetMat4(prog, "uViewProj", frame.viewProjection);
+        glUseProgram(im.programs.mesh.id);
+        SetMat4(im.programs.mesh.viewProj, frame.viewProjection);
         const Vec3 eye = cam.transform()->Position();
-        auto drawRenderer = [&](MeshRenderer* r) {
-            auto* f = r->gameObject()->GetComponent<MeshFilter>();
-            MeshEntry& entry = im.meshes[RegisterMesh(f->mesh) - 1];
-            GpuMesh* gpu = EnsureGpu(entry);
-            if (!gpu) return;
-            const Mat4& model = r->transform()->LocalToWorldMatrix();
-            Mat4 nm = model.Inverse().Transposed();
-            float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5],
-                           nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
-            SetMat4(prog, "uModel", model);
-            glUniformMatrix3fv(Loc(prog, "uNormalMatrix"), 1, GL_FALSE, n3);
-            SetMaterialUniforms(prog, r->material, light);
-            ApplyMaterialState(r->material);
-            glBindVertexArray(gpu->vao);
-            BindMeshColors(*gpu);
-            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++_stats.drawCalls;
-        };
         for (MeshRenderer* r : CollectMeshRenderers(scene, cam.cullingMask)) {
             if (r->material.transparent)
                 transparent.emplace_back((r->transform()->Position() - eye).SqrLength(), r);
             else
-                drawRenderer(r);
+                DrawRenderer(r);
         }
+        return transparent;
+    }
 
-        // Instance batches.
-        prog = im.programs.instanced;
-        glUseProgram(prog);
-        SetMat4(prog, "uViewProj", frame.viewProjection);
+    // The frame's instance batches on the camera's layers, one instanced draw each.
+    void DrawInstanceBatches(uint32_t mask) const {
+        const MeshProgram& p = im.programs.instanced;
+        glUseProgram(p.id);
+        SetMat4(p.viewProj, frame.viewProjection);
+        const Material defaultMaterial;
         for (const InstanceBatch& b : im.instanceBatches) {
-            if (!MaskIncludes(cam.cullingMask, b.layer)) continue;
-            GpuMesh* gpu = EnsureGpu(im.meshes[b.mesh - 1]);
+            if (b.count == 0 || !MaskIncludes(mask, b.layer)) continue;
+            MeshEntry* entry = CheckedLookup(im.meshes, b.mesh, "mesh");
+            GpuMesh* gpu = entry ? EnsureGpu(*entry) : nullptr;
             if (!gpu) continue;
-            const Material* mat = GetMaterial(b.material);
+            const Material* mat = CheckedLookup(im.materials, b.material, "material");
             const Material& m = mat ? *mat : defaultMaterial;
-            SetMaterialUniforms(prog, m, light);
-            glUniform1f(Loc(prog, "uScale"), b.scale);
+            SetMaterialUniforms(p, m, light);
+            glUniform1f(p.scale, b.scale);
             ApplyMaterialState(m);
             glBindVertexArray(gpu->vao);
             BindMeshColors(*gpu);
@@ -723,85 +763,167 @@ void Renderer::RenderFrame(Scene& scene) {
             // The per-object program reads no instance attributes; leave the VAO as it was.
             glDisableVertexAttribArray(Gl::kInstancePos);
             glDisableVertexAttribArray(Gl::kInstanceRot);
-            ++_stats.drawCalls;
-            _stats.instances += b.count;
+            ++stats.drawCalls;
+            stats.instances += b.count;
         }
+    }
 
-        // Transparent scene meshes, far to near.
-        if (!transparent.empty()) {
-            std::stable_sort(transparent.begin(), transparent.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
-            prog = im.programs.mesh;
-            glUseProgram(prog);
-            SetMat4(prog, "uViewProj", frame.viewProjection);
-            for (auto& [dist, r] : transparent) drawRenderer(r);
+    // Transparent scene meshes, far to near.
+    void DrawTransparentMeshes(std::vector<std::pair<float, MeshRenderer*>>& transparent) const {
+        if (transparent.empty()) return;
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        glUseProgram(im.programs.mesh.id);
+        SetMat4(im.programs.mesh.viewProj, frame.viewProjection);
+        for (auto& [dist, r] : transparent) DrawRenderer(r);
+    }
+
+    // Billboards: blended, depth-tested, no depth writes.
+    void DrawBillboards(Camera& cam) const {
+        if (im.billboardBatches.empty()) return;
+        const BillboardProgram& p = im.programs.billboard;
+        glUseProgram(p.id);
+        SetMat4(p.viewProj, frame.viewProjection);
+        const Quat rot = cam.transform()->Rotation();
+        SetVec3(p.right, rot * Vec3::Right());
+        SetVec3(p.up, rot * Vec3::Up());
+        glUniform1i(p.texture, 0);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(im.emptyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, im.billboardBuffer);
+        for (const BillboardBatch& b : im.billboardBatches) {
+            if (!MaskIncludes(cam.cullingMask, b.layer)) continue;
+            const TextureEntry* t = CheckedLookup(im.textures, b.texture, "texture");
+            const GLuint tex = t ? t->gl : 0;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, tex ? tex : im.whiteTexture);
+            glUniform1f(p.hasTexture, tex ? 1.0f : 0.0f);
+            if (b.additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+            const GLsizei stride = kBillboardFloats * sizeof(float);
+            const size_t base = b.first * kBillboardFloats * sizeof(float);
+            glEnableVertexAttribArray(Gl::kInstancePos);
+            glVertexAttribPointer(Gl::kInstancePos, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base));
+            glVertexAttribDivisor(Gl::kInstancePos, 1);
+            glEnableVertexAttribArray(Gl::kInstanceRot);
+            glVertexAttribPointer(Gl::kInstanceRot, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + 4 * sizeof(float)));
+            glVertexAttribDivisor(Gl::kInstanceRot, 1);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.count));
+            ++stats.drawCalls;
+            stats.billboards += b.count;
         }
+        glDisableVertexAttribArray(Gl::kInstancePos);
+        glDisableVertexAttribArray(Gl::kInstanceRot);
+        glDepthMask(GL_TRUE);
+    }
 
-        // Billboards: blended, depth-tested, no depth writes.
-        if (!im.billboardBatches.empty()) {
-            prog = im.programs.billboard;
-            glUseProgram(prog);
-            SetMat4(prog, "uViewProj", frame.viewProjection);
-            const Quat rot = cam.transform()->Rotation();
-            SetVec3(prog, "uRight", rot * Vec3::Right());
-            SetVec3(prog, "uUp", rot * Vec3::Up());
-            glUniform1i(Loc(prog, "uTexture"), 0);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glDepthMask(GL_FALSE);
-            glBindVertexArray(im.emptyVao);
-            glBindBuffer(GL_ARRAY_BUFFER, im.billboardBuffer);
-            for (const BillboardBatch& b : im.billboardBatches) {
-                if (!MaskIncludes(cam.cullingMask, b.layer)) continue;
-                GLuint tex = 0;
-                if (b.texture != kNoHandle && b.texture <= im.textures.size())
-                    tex = im.textures[b.texture - 1].gl;
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, tex ? tex : im.whiteTexture);
-                glUniform1f(Loc(prog, "uHasTexture"), tex ? 1.0f : 0.0f);
-                if (b.additive)
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                else
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                        GL_ONE_MINUS_SRC_ALPHA);
-                const GLsizei stride = kBillboardFloats * sizeof(float);
-                const size_t base = b.first * kBillboardFloats * sizeof(float);
-                glEnableVertexAttribArray(Gl::kInstancePos);
-                glVertexAttribPointer(Gl::kInstancePos, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base));
-                glVertexAttribDivisor(Gl::kInstancePos, 1);
-                glEnableVertexAttribArray(Gl::kInstanceRot);
-                glVertexAttribPointer(Gl::kInstanceRot, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + 4 * sizeof(float)));
-                glVertexAttribDivisor(Gl::kInstanceRot, 1);
-                glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.count));
-                ++_stats.drawCalls;
-                _stats.billboards += b.count;
-            }
-            glDisableVertexAttribArray(Gl::kInstancePos);
-            glDisableVertexAttribArray(Gl::kInstanceRot);
-            glDepthMask(GL_TRUE);
-        }
-
-        // The UI and anything else that draws with this camera.
+    // The UI and anything else that draws with this camera.
+    void RunCameraHooks(Camera& cam) const {
         auto hooks = im.cameraHooks;  // a hook may add or remove hooks
         for (auto& [id, hook] : hooks) hook(cam, frame);
     }
+};
 
-    // Overlays on the window, above everything.
+void Renderer::UploadSubmissions() {
+    // One upload of every batch of the frame; each camera then draws from the same buffers.
+    Impl& im = *_impl;
+    glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.instanceData.size() * sizeof(float)),
+                 im.instanceData.empty() ? nullptr : im.instanceData.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, im.billboardBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.billboardData.size() * sizeof(float)),
+                 im.billboardData.empty() ? nullptr : im.billboardData.data(), GL_STREAM_DRAW);
+}
+
+bool Renderer::BeginCameraPass(const CameraPass& pass, CameraFrame& frame) {
+    Impl& im = *_impl;
+    Camera& cam = *pass.camera;
+    int w = _windowWidth, h = _windowHeight;
+    GLuint fbo = 0;
+    if (pass.toTexture) {
+        RenderTexture& rt = *cam.TargetTexture();
+        if (rt.ColorTexture() == kNoHandle) return false;
+        // An on-demand picture that no list drew in the previous frame and that nobody asked
+        // for is not on screen: skip its pass.
+        const uint64_t shown = im.textures[rt._color - 1].lastDrawnFrame;
+        if (rt._onDemand && !rt._renderRequested && (shown == 0 || shown + 1 < im.frameIndex)) {
+            ++_stats.skippedTexturePasses;
+            return false;
+        }
+        rt._renderRequested = false;
+        fbo = rt._framebuffer;
+        w = rt.Width();
+        h = rt.Height();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    im.passToTexture = pass.toTexture;
+    im.passWidth = w;
+    im.passHeight = h;
+    // Texture targets are drawn upside down so their rows come out top first, like any texture
+    // made from an image; the winding flips with them.
+    glFrontFace(pass.toTexture ? GL_CW : GL_CCW);
+
+    frame.camera = &cam;
+    frame.targetWidth = w;
+    frame.targetHeight = h;
+    frame.toTexture = pass.toTexture;
+    frame.view = cam.ViewMatrix();
+    frame.projection = cam.ProjectionMatrix(h > 0 ? float(w) / float(h) : 1.0f);
+    if (pass.toTexture) frame.projection = Mat4::Scaling({1, -1, 1}) * frame.projection;
+    frame.viewProjection = frame.projection * frame.view;
+    frame.cullingMask = cam.cullingMask;
+    ++_stats.cameraPasses;
+    return true;
+}
+
+void Renderer::DrawOverlays() {
+    Impl& im = *_impl;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _windowWidth, _windowHeight);
     glFrontFace(GL_CCW);
     im.passToTexture = false;
     im.passWidth = _windowWidth;
     im.passHeight = _windowHeight;
-    if (!im.overlayHooks.empty()) {
-        CameraFrame overlay;
-        overlay.targetWidth = _windowWidth;
-        overlay.targetHeight = _windowHeight;
-        auto hooks = im.overlayHooks;
-        for (auto& [id, hook] : hooks) hook(overlay);
+    if (im.overlayHooks.empty()) return;
+    CameraFrame overlay;
+    overlay.targetWidth = _windowWidth;
+    overlay.targetHeight = _windowHeight;
+    auto hooks = im.overlayHooks;
+    for (auto& [id, hook] : hooks) hook(overlay);
+}
+
+void Renderer::RenderFrame(Scene& scene) {
+    _stats = {};
+    if (!_impl->context) {
+        DiscardSubmissions();
+        return;
     }
+    ++_impl->frameIndex;
+    UploadSubmissions();
+    const LightParams light = CurrentLight();
+    for (const CameraPass& pass : BuildCameraPasses(scene)) {
+        CameraFrame frame;
+        if (!BeginCameraPass(pass, frame)) continue;
+        Camera& cam = *pass.camera;
+        const FramePass draw{*_impl, *this, frame, light, _stats};
+        draw.Clear(cam);
+        auto transparent = draw.DrawOpaqueMeshes(scene, cam);
+        draw.DrawInstanceBatches(cam.cullingMask);
+        draw.DrawTransparentMeshes(transparent);
+        draw.DrawBillboards(cam);
+        draw.RunCameraHooks(cam);
+    }
+    // Overlays on the window, above everything.
+    DrawOverlays();
     glBindVertexArray(0);
     DiscardSubmissions();
 }
@@ -811,11 +933,11 @@ void Renderer::DrawUiList(const UiDrawList& list, const CameraFrame& frame) {
     if (!im.context || list.commands.empty() || list.vertices.empty()) return;
     const int w = frame.targetWidth > 0 ? frame.targetWidth : im.passWidth;
     const int h = frame.targetHeight > 0 ? frame.targetHeight : im.passHeight;
-    GLuint prog = im.programs.ui;
-    glUseProgram(prog);
-    glUniform2f(Loc(prog, "uTargetSize"), static_cast<float>(w), static_cast<float>(h));
-    glUniform1f(Loc(prog, "uFlipY"), frame.toTexture ? -1.0f : 1.0f);
-    glUniform1i(Loc(prog, "uTexture"), 0);
+    const UiProgram& p = im.programs.ui;
+    glUseProgram(p.id);
+    glUniform2f(p.targetSize, static_cast<float>(w), static_cast<float>(h));
+    glUniform1f(p.flipY, frame.toTexture ? -1.0f : 1.0f);
+    glUniform1i(p.texture, 0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -834,11 +956,10 @@ void Renderer::DrawUiList(const UiDrawList& list, const CameraFrame& frame) {
             static_cast<size_t>(cmd.indexOffset) + cmd.indexCount > list.indices.size())
             continue;  // a malformed command is skipped rather than read past the list
         GLuint tex = im.whiteTexture;
-        if (cmd.texture != kNoHandle && cmd.texture <= im.textures.size()) {
-            TextureEntry& t = im.textures[cmd.texture - 1];
-            t.lastDrawnFrame = im.frameIndex;
-            if (t.alive && !t.gl) UploadTexture(t);
-            if (t.gl) tex = t.gl;
+        if (TextureEntry* t = CheckedLookup(im.textures, cmd.texture, "texture")) {
+            t->lastDrawnFrame = im.frameIndex;
+            if (t->alive && !t->gl) UploadTexture(*t);
+            if (t->gl) tex = t->gl;
         }
         glBindTexture(GL_TEXTURE_2D, tex);
         if (cmd.scissor.Empty()) {

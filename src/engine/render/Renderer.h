@@ -26,6 +26,7 @@ namespace Engine {
 
 class Scene;
 class RenderTexture;
+struct CameraPass;
 
 struct RenderStats {
     int cameraPasses = 0;
@@ -122,8 +123,15 @@ public:
 
 private:
     friend class RenderTexture;
+    struct FramePass;  // the passes of one camera (Renderer.cpp)
     Renderer();
     ~Renderer();
+
+    // The steps of RenderFrame: the frame's batches go to the GPU once, then each camera binds
+    // its target and draws its passes (FramePass), then the overlays draw on the window.
+    void UploadSubmissions();
+    bool BeginCameraPass(const CameraPass& pass, CameraFrame& frame);  // false: no target
+    void DrawOverlays();
 
     std::unique_ptr<Impl> _impl;
     int _windowWidth = 540;

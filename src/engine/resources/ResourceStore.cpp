@@ -220,9 +220,17 @@ bool ResourceStore::MountDefaultLocked() {
         if (fs::is_directory(base / "Resources", ec) && MountLocked(base / "Resources")) ++mounted;
         if (fs::is_directory(base / "Raw", ec)) AddRawRootLocked(base / "Raw");
     }
-    const fs::path pack = exeDir / "washgame.pak";
-    if (fs::is_regular_file(pack, ec) && MountLocked(pack)) ++mounted;
-    if (fs::is_directory(exeDir / "Raw", ec)) AddRawRootLocked(exeDir / "Raw");
+    // An installed game: the pack beside the executable, else in the games data folder that
+    // belongs to the executable's prefix (<prefix>/games/washgame ->
+    // <prefix>/share/games/washgame), so a package extracted under any root runs as installed.
+    const fs::path prefix = (exeDir / "..").lexically_normal();
+    for (const fs::path& dir : {exeDir, prefix / "share" / "games" / "washgame"}) {
+        const fs::path pack = dir / "washgame.pak";
+        if (!fs::is_regular_file(pack, ec)) continue;
+        if (MountLocked(pack)) ++mounted;
+        if (fs::is_directory(dir / "Raw", ec)) AddRawRootLocked(dir / "Raw");
+        break;
+    }
 
     if (mounted == 0) {
         Log::Error("No resources found: no Resources folder and no washgame.pak beside " +

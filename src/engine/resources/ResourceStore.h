@@ -10,8 +10,9 @@
 //   assets/Raw/                     hand-written raw assets (sounds)
 //   <build>/generated/Raw/          generated raw assets
 //   washgame.pak                    installed build: a zip of the Resources content (its root holds
-//                                   "Config/...", "Prefabs/..."), beside the executable
-//   Raw/                            installed build: the raw asset folder, beside the executable
+//                                   "Config/...", "Prefabs/..."), beside the executable or in
+//                                   ../share/games/washgame/ from it (the Debian package)
+//   Raw/                            installed build: the raw asset folder, beside the pack
 //
 // A resource's path is the same in every root: "Prefabs/UI/MenuUI" is the file
 // Prefabs/UI/MenuUI.prefab below a Resources folder or at the root of the pack. The kind of a load
@@ -24,7 +25,7 @@
 //              the executable that holds generated/Resources (the build tree: build*/bin/prog);
 //   assets     $WASH_ASSETS_DIR, else the nearest folder above the executable holding
 //              assets/Resources (the source tree);
-//   pack       washgame.pak and Raw/ beside the executable.
+//   pack       washgame.pak and Raw/ beside the executable, else in <exe>/../share/games/washgame.
 // Each root contributes its Resources folder to the store and its Raw folder to the raw roots.
 // The first load mounts the defaults by itself unless the roots were set explicitly before
 // (Mount, AddRawRoot, MountDefault or UnmountAll).

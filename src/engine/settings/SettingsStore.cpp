@@ -6,11 +6,14 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
 #include <system_error>
+
+#include <stdlib.h>
 
 namespace Engine {
 namespace {
@@ -109,15 +112,37 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
                                SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// A file that does not even start like a database is judged before SQLite sees it: SQLite treats
-// a very short file as an empty database and would write over it.
-bool HasDatabaseHeader(const std::filesystem::path& file) {
-    static constexpr char kHeader[16] = "SQLite format 3";  // 15 characters and the NUL
+// Judges the shape of a non-empty file before SQLite sees it. SQLite treats a very short file as
+// an empty database and reads a page cut short as if the rest were zeros, so a damaged file can
+// look like a store that was never written; adopting it would write the session over what is
+// left. A database file is a whole number of pages of the size its header names.
+OpenResult CheckFileShape(const std::filesystem::path& file, uintmax_t size) {
+    static constexpr char kMagic[16] = "SQLite format 3";  // 15 characters and the NUL
+    constexpr size_t kHeaderSize = 100;
     std::ifstream in(file, std::ios::binary);
-    std::array<char, 16> head{};
-    in.read(head.data(), head.size());
-    return in.gcount() == static_cast<std::streamsize>(head.size()) &&
-           std::memcmp(head.data(), kHeader, head.size()) == 0;
+    // A file that cannot be read says nothing about its content: it must never be moved aside.
+    if (!in) return {Fault::Unavailable, "cannot read the file"};
+    std::array<unsigned char, kHeaderSize> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    if (in.gcount() < static_cast<std::streamsize>(sizeof kMagic) ||
+        std::memcmp(head.data(), kMagic, sizeof kMagic) != 0) {
+        return {Fault::Invalid, "not a database file"};
+    }
+    if (in.gcount() != static_cast<std::streamsize>(head.size())) {
+        return {Fault::Invalid, "damaged: the file ends inside its header"};
+    }
+    // Big-endian page size at offset 16; the value 1 stands for 65536.
+    uint32_t pageSize = (uint32_t{head[16]} << 8) | head[17];
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return {Fault::Invalid, "damaged: page size " + std::to_string(pageSize)};
+    }
+    if (size % pageSize != 0) {
+        return {Fault::Invalid, "damaged: " + std::to_string(size) +
+                                    " bytes is not a whole number of " + std::to_string(pageSize) +
+                                    "-byte pages"};
+    }
+    return {};
 }
 
 std::string UtcTimestamp() {
@@ -187,19 +212,55 @@ struct SettingsStore::Db {
 
 namespace {
 
-// Opens `file` as a store and loads its rows into `values`. On failure `db` is left empty.
+// How TryOpen reaches a file: for writing (the file is created when missing), or only to read
+// it, through an SQLite URI with the given query ("immutable=1").
+struct Access {
+    bool write = true;
+    std::string_view uriQuery;
+};
+
+// An SQLite URI for `file`: every byte outside the unreserved set is percent-encoded, so a
+// folder name with '?', '#' or '%' stays a path.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// Opens `file` as a store and loads its rows into `values`. On failure `db` is left empty. Read
+// only, the file is never changed, a file that reads as new gives no rows, and `out` stays empty
+// on success too: the rows are all that is wanted.
 template <typename Db, typename Values>
-OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, Values& values) {
+OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, Values& values,
+                   Access access = {}) {
     values.clear();
     std::error_code ec;
-    if (std::filesystem::file_size(file, ec) > 0 && !ec && !HasDatabaseHeader(file)) {
-        return {Fault::Invalid, "not a database file"};
+    uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) size = 0;
+    if (size > 0) {
+        OpenResult shape = CheckFileShape(file, size);
+        if (shape.fault != Fault::None) return shape;
     }
 
     auto db = std::make_unique<Db>();
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = access.write
+                 ? sqlite3_open_v2(file.c_str(), &db->db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr)
+                 : sqlite3_open_v2(FileUri(file, access.uriQuery).c_str(), &db->db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         return {Fault::Unavailable,
                 db->db != nullptr ? sqlite3_errmsg(db->db) : sqlite3_errstr(rc)};
@@ -207,6 +268,10 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
     sqlite3* h = db->db;
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, 2000);
+    // SQLite quietly opens a file it may not write for reading only; every write would then fail.
+    if (access.write && sqlite3_db_readonly(h, "main") == 1) {
+        return {Fault::Unavailable, "the file is read-only"};
+    }
 
     int64_t appId = 0;
     int64_t objects = 0;
@@ -215,8 +280,20 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
         return FaultFrom(h, rc);
     }
 
+    // Every file that holds bytes is checked before it is trusted, including one that reads as
+    // new: only a file that is empty on disk may be taken as a fresh store without a check.
+    if (size > 0) {
+        std::string check;
+        if ((rc = QueryText(h, "PRAGMA quick_check", check)) != SQLITE_OK) {
+            return FaultFrom(h, rc);
+        }
+        if (check != "ok") return {Fault::Invalid, "damaged: " + check};
+    }
+
     std::string mode;
-    if (appId == 0 && objects == 0) {
+    if (appId == 0 && objects == 0 && !access.write) {
+        return {};  // a store never written to: nothing to read
+    } else if (appId == 0 && objects == 0) {
         // A new (or empty) file: the journal mode must be set before the first table is written.
         if ((rc = QueryText(h, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
             return FaultFrom(h, rc);
@@ -236,11 +313,6 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
         if (version != kSchemaVersion) {
             return {Fault::Invalid, "unknown store version " + std::to_string(version)};
         }
-        std::string check;
-        if ((rc = QueryText(h, "PRAGMA quick_check", check)) != SQLITE_OK) {
-            return FaultFrom(h, rc);
-        }
-        if (check != "ok") return {Fault::Invalid, "damaged: " + check};
     }
 
     {
@@ -281,6 +353,7 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
         }
     }
 
+    if (!access.write) return {};
     if ((rc = sqlite3_prepare_v2(h, kUpsert, -1, &db->upsert, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(h, kDelete, -1, &db->remove, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(h, kDeleteAll, -1, &db->removeAll, nullptr)) != SQLITE_OK) {
@@ -304,6 +377,39 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
     }
     out = std::move(db);
     return {};
+}
+
+// Reads the rows of a store that cannot be opened for writing (a read-only folder, a full disk).
+// Without write access SQLite cannot read the write-ahead log of a store left open by a killed
+// process, and an immutable open sees the file without the log. So a store with a log is read
+// from a private copy of both files, where SQLite replays the log as usual; a store without one
+// (closed or saved cleanly) is read in place. `stale` is set when the log had to be left out.
+template <typename Db, typename Values>
+OpenResult ReadWithoutWriting(const std::filesystem::path& file, Values& values, bool& stale) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path wal = WithSuffix(file, "-wal");
+    const uintmax_t walSize = fs::file_size(wal, ec);
+    stale = false;
+    if (!ec && walSize > 0) {
+        std::string folder = (fs::temp_directory_path(ec) / "wash-settings-XXXXXX").string();
+        if (!ec && mkdtemp(folder.data()) != nullptr) {
+            const fs::path copy = fs::path(folder) / "settings.db";
+            std::error_code copyError;
+            fs::copy_file(file, copy, copyError);
+            if (!copyError) fs::copy_file(wal, WithSuffix(copy, "-wal"), copyError);
+            OpenResult result;
+            if (!copyError) {
+                std::unique_ptr<Db> db;
+                result = TryOpen(copy, db, values);
+            }
+            fs::remove_all(folder, ec);
+            if (!copyError) return result;
+        }
+        stale = true;
+    }
+    std::unique_ptr<Db> none;
+    return TryOpen(file, none, values, Access{false, "immutable=1"});
 }
 
 }  // namespace
@@ -337,9 +443,23 @@ void SettingsStore::Open() {
                    "); moved aside to " + aside.string() + "; starting with defaults");
         result = TryOpen(_file, _db, _values);
     }
+    if (result.fault == Fault::Unavailable) {
+        // The saved progress is shown even when it cannot be added to; the session then lives in
+        // memory, and this one line says so instead of an error for every write.
+        bool stale = false;
+        OpenResult read = ReadWithoutWriting<Db>(_file, _values, stale);
+        if (read.fault == Fault::None) {
+            Log::Error("Settings store " + _file.string() + " cannot be written (" + result.reason +
+                       "); the saved progress is read" +
+                       (stale ? " without its last unsaved changes" : "") +
+                       ", but nothing will be saved");
+            return;
+        }
+        _values.clear();
+    }
     if (result.fault != Fault::None) {
         Log::Error("Settings store " + _file.string() + " cannot be opened (" + result.reason +
-                   "); values are kept in memory only");
+                   "); values are kept in memory only and nothing will be saved");
     }
 }
 

@@ -20,9 +20,16 @@
 // Damaged files. A file that is not a valid store (not a database, truncated or otherwise
 // damaged, a database of another application or schema) is kept but moved aside, renamed with the
 // suffix ".corrupt-<UTC timestamp>"; an error naming both files is logged and the store starts
-// empty, so every read gives its default. A file that cannot be opened for another reason (no
-// permission, locked, disk error) is left untouched and the store works in memory only, logged.
-// A failed write is logged; the value stays in memory for the rest of the run.
+// empty, so every read gives its default. Every file that holds bytes is checked (whole pages,
+// integrity) before it is used, also one that reads as a database never written to.
+//
+// Unwritable files. When the file cannot be opened for writing (a read-only folder or file, a full
+// disk, a lock held elsewhere) it is left untouched, its rows are read if it can be read (through
+// a private copy when a write-ahead log holds the newest of them, since reading a log needs write
+// access) and the store works in memory from that state: the saved progress is shown, the session
+// is played on, and one error says that nothing will be saved. Writes are then kept in memory
+// without further messages. A failed write on a writable store is logged; the value stays in
+// memory for the rest of the run.
 //
 // Keys and values are any bytes and always reach SQLite as bound parameters. All operations are
 // thread-safe; the game uses the store from the main thread.
@@ -62,7 +69,7 @@ public:
     bool Save();
 
     const std::filesystem::path& File() const { return _file; }
-    // False when the store could not open its file and keeps values in memory only.
+    // False when the store cannot write its file and keeps values in memory only.
     bool IsPersistent() const;
 
 private:

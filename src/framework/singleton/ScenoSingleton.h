@@ -47,6 +47,9 @@ public:
         return created;
     }
 
+    // The live instance, without looking for one or creating it; null when there is none.
+    static T* Existing() { return m_Instance.Get(); }
+
     // Empty here; called explicitly by the app entry in start-up order.
     virtual void Initialize() {}
 

@@ -97,10 +97,3 @@ void InstallAudioCenterStandIn() {
 }
 
 }  // namespace Engine::Java::Desktop
-
-// Reached only by class name through the bridge: the audio library asks the linker to keep this
-// file by this symbol, and linking it registers the class.
-extern "C" {
-extern const int wash_audio_center_stand_in;
-const int wash_audio_center_stand_in = (Engine::Java::Desktop::InstallAudioCenterStandIn(), 1);
-}

@@ -11,9 +11,8 @@
 // At most maxStreams effects sound at once; a further one replaces the oldest. Every call is
 // kept in memory (Calls()), in the form the bridge made it.
 //
-// The class registers itself when this file is linked in; InstallAudioCenterStandIn()
-// re-registers it (tests). Objects made by the constructor are reachable through the handle the
-// game holds.
+// InstallAudioCenterStandIn() registers the class (InstallDesktopPlatform calls it). Objects made
+// by the constructor are reachable through the handle the game holds.
 
 #include <cstdint>
 #include <map>

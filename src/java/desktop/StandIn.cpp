@@ -18,7 +18,7 @@ CallResult Dispatch(const std::map<std::string, Detail::Thunk, std::less<>>& tab
                     std::span<const JavaValue> args) {
     auto it = table.find(Detail::MemberKey(name, Normalised(signature, args)));
     if (it == table.end()) return CallResult::Missing();
-    return {CallStatus::Ok, it->second(args)};
+    return {CallStatus::Ok, it->second(args), {}};
 }
 
 }  // namespace

@@ -73,10 +73,3 @@ std::shared_ptr<VibratorStandIn> InstallVibratorStandIn() {
 }
 
 }  // namespace Engine::Java::Desktop
-
-// Nothing in the game names this file's code (it is reached by class name through the bridge),
-// so the audio library asks the linker to keep it by this symbol; linking it registers the class.
-extern "C" {
-extern const int wash_vibrator_stand_in;
-const int wash_vibrator_stand_in = (Engine::Java::Desktop::InstallVibratorStandIn(), 1);
-}

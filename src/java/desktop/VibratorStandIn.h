@@ -5,8 +5,8 @@
 // the pulse (kept in memory and written to the log as "VibratorActivity.StartShock(<ms>,
 // <amplitude>)"), so tests and tools can count pulses on a machine without any device.
 //
-// The class registers itself when this file is linked in; InstallVibratorStandIn() re-registers
-// it with a fresh object (tests).
+// InstallVibratorStandIn() registers the class with a fresh object (InstallDesktopPlatform calls
+// it; tests call it again for a clean object).
 
 #include <cstdint>
 #include <memory>

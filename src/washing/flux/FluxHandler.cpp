@@ -1,12 +1,10 @@
 #include "washing/flux/FluxHandler.h"
 
 #include "engine/log/Log.h"
-#include "engine/platform/AppHost.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/templates/TemplateStore.h"
-#include "engine/time/GameClock.h"
 #include "washing/flux/FluxWorld.h"
 
 namespace GameLogic::Flux {
@@ -39,10 +37,6 @@ Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path) {
 
 }  // namespace
 
-FluxHandler::~FluxHandler() {
-    DetachFromHost();
-}
-
 void FluxHandler::Initialize() {
     Ecs::World& world = Ecs::World::DefaultWorld();
     // The scene's single entities come with the systems, once: a second Initialize (or a second
@@ -51,33 +45,26 @@ void FluxHandler::Initialize() {
     FluxResources resources;
     resources.LoadText = LoadPointList;
     resources.ConvertDirtTemplate = ConvertDirtTemplate;
-    if (!_controller.Initialize(world, std::move(resources))) return;  // logged
-
-    DetachFromHost();
-    if (Engine::AppHost* host = Engine::AppHost::Current()) {
-        _host = host;
-        _hook = host->AddFrameHook(Engine::FramePhase::AfterComponents,
-                                   [this] { StepWorld(Engine::GameClock::DeltaTime()); });
-    }
+    _controller.Initialize(world, std::move(resources));  // logged when it fails
 }
 
-void FluxHandler::StepWorld(float deltaTime) {
-    Ecs::World* world = _controller.World();
-    if (!world) return;
-    world->Update(deltaTime);
-    _renderPass.Submit(world->GetEntityManager());
+void FluxHandler::UpdateWorld(float deltaTime) {
+    if (Ecs::World* world = _controller.World()) world->Update(deltaTime);
 }
 
-void FluxHandler::OnDestroy() {
-    DetachFromHost();
-    ScenoSingleton<FluxHandler>::OnDestroy();
+void FluxHandler::SubmitDraw() {
+    if (Ecs::World* world = _controller.World()) _renderPass.Submit(world->GetEntityManager());
 }
 
-void FluxHandler::DetachFromHost() {
-    if (_host && _hook && Engine::AppHost::Current() == _host)
-        _host->RemoveFrameHook(Engine::FramePhase::AfterComponents, _hook);
-    _host = nullptr;
-    _hook = 0;
+Engine::WorldPhases FluxHandler::FramePhases() {
+    Engine::WorldPhases phases;
+    phases.Update = [](float deltaTime) {
+        if (FluxHandler* handler = Existing()) handler->UpdateWorld(deltaTime);
+    };
+    phases.SubmitDraw = [] {
+        if (FluxHandler* handler = Existing()) handler->SubmitDraw();
+    };
+    return phases;
 }
 
 }  // namespace GameLogic::Flux

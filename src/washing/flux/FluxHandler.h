@@ -1,9 +1,9 @@
 #pragma once
 // The washing-world controller as a scene component: the one bridge between the level controls
 // and the dirt entities. It wraps FluxController over the app's default entity world, gives it
-// the resource store (point lists) and the dirt template converted from "Prefabs/Dirt/Cube", and
-// runs the world's systems once per frame after every scene component, then hands the dirt to the
-// renderer in one instanced draw per mesh.
+// the resource store (point lists) and the dirt template converted from "Prefabs/Dirt/Cube". The
+// program gives the app host its FramePhases(), so the world's systems run once per frame after
+// every scene component and the dirt goes to the renderer right before the frame is drawn.
 
 #include <memory>
 #include <string>
@@ -13,18 +13,13 @@
 #include "framework/singleton/ScenoSingleton.h"
 #include "washing/flux/FluxController.h"
 
-namespace Engine {
-class AppHost;
-}
-
 namespace GameLogic::Flux {
 
 class FluxHandler : public ScenoSingleton<FluxHandler> {
 public:
     FluxHandler() = default;
-    // A copy is a new controller: it shares neither the world hook nor the callbacks.
+    // A copy is a new controller: it shares none of the callbacks.
     FluxHandler(const FluxHandler&) : ScenoSingleton<FluxHandler>() {}
-    ~FluxHandler() override;
 
     void Initialize() override;
 
@@ -46,20 +41,17 @@ public:
     void CleanAllDirt() { _controller.CleanAllDirt(); }
 
     FluxController& Controller() { return _controller; }
-    // Runs the world's systems for this frame and submits the dirt for drawing (the app host's
-    // after-components hook calls it; tools without a host may call it themselves).
-    void StepWorld(float deltaTime);
+    // The world's systems for this frame (nothing before Initialize).
+    void UpdateWorld(float deltaTime);
+    // The world's drawn entities to the renderer, for this frame.
+    void SubmitDraw();
 
-protected:
-    void OnDestroy() override;
+    // The app host's world phases, forwarded to the live handler (none yet: nothing to do).
+    static Engine::WorldPhases FramePhases();
 
 private:
-    void DetachFromHost();
-
     FluxController _controller;
     Ecs::RenderMeshPass _renderPass;
-    Engine::AppHost* _host = nullptr;
-    Engine::CallbackList::Id _hook = 0;
 };
 
 }  // namespace GameLogic::Flux

@@ -57,18 +57,24 @@ TEST(AppHost, FrameOrderHooksAndEvents) {
         if (doomed) Scene::Destroy(doomed), doomed = nullptr;
     });
     host.AddFrameHook(FramePhase::AfterRender, [] { g_journal.push_back("AfterRender"); });
+    WorldPhases world;
+    world.Update = [](float dt) { g_journal.push_back("World(" + std::to_string(dt) + ")"); };
+    world.SubmitDraw = [] { g_journal.push_back("WorldDraw"); };
+    host.SetWorldPhases(std::move(world));
     host.AddAppListener(AppEvent::Pause, [] { g_journal.push_back("listener:pause"); });
     host.AddAppListener(AppEvent::Quit, [] { g_journal.push_back("listener:quit"); });
     host.AddAppListener(AppEvent::BackKey, [] { g_journal.push_back("listener:back"); });
 
     EXPECT_EQ(host.Run(scene), 0);
     EXPECT_FLOAT_EQ(GameClock::Time(), 1.0f);  // two fixed steps of 0.5 s
-    const std::vector<std::string> frames = {
-        "FrameStart",    "Start",  "Update",          "AfterComponents", "LateUpdate",
-        "AfterRender",
-        "Destroyed",  // flushed at the very end of the frame
-        "FrameStart",    "Update", "AfterComponents", "LateUpdate",      "AfterRender",
-        "listener:quit", "Quit"};
+    const std::string stepped = "World(" + std::to_string(0.5f) + ")";
+    const std::vector<std::string> frames = {"FrameStart",      "Start",         "Update",
+                                             "AfterComponents", stepped,         "LateUpdate",
+                                             "WorldDraw",       "AfterRender",
+                                             "Destroyed",  // flushed at the very end of the frame
+                                             "FrameStart",      "Update",        "AfterComponents",
+                                             stepped,           "LateUpdate",    "WorldDraw",
+                                             "AfterRender",     "listener:quit", "Quit"};
     EXPECT_EQ(g_journal, frames);
 
     // Pause/resume: one event per change, to listeners and components; back key reaches

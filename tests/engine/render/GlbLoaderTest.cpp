@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 using namespace Engine;
@@ -11,7 +12,9 @@ namespace {
 
 // A minimal binary glTF: one triangle with COLOR_0 (normalised bytes), a red material factor
 // on the primitive, under a node moved by +10 on X that is the child of a node scaled by 2.
-std::vector<uint8_t> MakeGlb(bool withColors) {
+// `edit` may change the document before it is packed, to craft what a damaged file would hold.
+std::vector<uint8_t> MakeGlb(bool withColors,
+                             const std::function<void(nlohmann::json&)>& edit = {}) {
     std::vector<uint8_t> bin;
     auto put = [&](const void* p, size_t n) {
         auto* b = static_cast<const uint8_t*>(p);
@@ -53,6 +56,7 @@ std::vector<uint8_t> MakeGlb(bool withColors) {
            {"normalized", true},
            {"count", 3},
            {"type", "VEC4"}}}}};
+    if (edit) edit(doc);
     std::string json = doc.dump();
     while (json.size() % 4) json += ' ';
     std::vector<uint8_t> out;
@@ -107,6 +111,69 @@ TEST(GlbLoader, RejectsDamagedFilesWithAReason) {
     }
     std::string error;
     EXPECT_FALSE(LoadGlb(nullptr, 0, "Empty", &error));
+}
+
+constexpr uint64_t k2_62 = uint64_t{1} << 62;
+constexpr uint64_t k2_63 = uint64_t{1} << 63;
+
+// Counts, offsets and strides come from the file. Each case below made the loader wrap a size:
+// a null or out-of-bounds write, an uncaught length_error, or a walk without end.
+TEST(GlbLoader, RefusesCraftedSizesWithAClearError) {
+    using nlohmann::json;
+    struct Case {
+        const char* name;
+        std::function<void(json&)> edit;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"colour count whose byte and float sizes wrap to zero",
+         [](json& d) { d["accessors"][2]["count"] = k2_62; },
+         nullptr},  // colours are optional: dropped, the mesh still loads
+        {"position count whose last offset wraps to the first",
+         [](json& d) { d["accessors"][0]["count"] = k2_62 + 1; }, "do not fit in its buffer view"},
+        {"position count past every limit",
+         [](json& d) { d["accessors"][0]["count"] = ~uint64_t{0}; },
+         "do not fit in its buffer view"},
+        {"index count whose last offset wraps to the first",
+         [](json& d) { d["accessors"][1]["count"] = k2_63 + 1; }, "do not fit in its buffer view"},
+        {"buffer view whose end wraps",
+         [](json& d) { d["bufferViews"][0]["byteOffset"] = ~uint64_t{0} - 7; },
+         "outside the buffer"},
+        {"accessor offset that wraps",
+         [](json& d) { d["accessors"][0]["byteOffset"] = ~uint64_t{0} - 3; },
+         "do not fit in its buffer view"},
+        {"stride shorter than an element", [](json& d) { d["bufferViews"][0]["byteStride"] = 4; },
+         "shorter than an element"},
+        {"one mesh used 2^40 times through shared children",
+         [](json& d) {
+             json nodes = json::array();
+             for (int i = 0; i < 40; ++i) nodes.push_back({{"children", {i + 1, i + 1}}});
+             nodes.push_back({{"mesh", 0}});
+             d["nodes"] = nodes;
+         },
+         "reaches its nodes more than"},
+        {"node chain deeper than any model",
+         [](json& d) {
+             json nodes = json::array();
+             for (int i = 0; i < 5000; ++i) nodes.push_back({{"children", {i + 1}}});
+             nodes.push_back({{"mesh", 0}});
+             d["nodes"] = nodes;
+         },
+         "deeper than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> glb = MakeGlb(true, c.edit);
+        std::string error;
+        const auto mesh = LoadGlb(glb.data(), glb.size(), "Crafted", &error);
+        if (c.error == nullptr) {
+            ASSERT_TRUE(mesh) << error;
+            EXPECT_EQ(mesh->colors[0], Color(1, 0, 0, 1));  // the material colour alone
+            continue;
+        }
+        EXPECT_FALSE(mesh);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The checks CI runs after the release tests (.ci/run), cheapest first:
+#   layers    the folders of src/ link in layers, as their includes say (scripts/check-layers.py)
+#   format    every tracked C++ file is clang-formatted
+#   asan      a debug build with address and undefined-behaviour sanitizers, all tests
+#   tsan      a thread-sanitizer build of the entity framework's and the washing world's tests
+# Usage: scripts/ci-checks.sh [CHECK...]   (default: all, in that order). JOBS sets the parallelism.
+# Each sanitizer build lives in its own folder (build-asan, build-tsan) and rebuilds only what
+# changed, so a developer can run one check again cheaply.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${JOBS:-$(nproc)}"
+checks=("$@")
+[ ${#checks[@]} -eq 0 ] && checks=(layers format asan tsan)
+
+step() { echo; echo "== ci-checks: $1 ($(date +%T))"; }
+
+check_layers() {
+  step "layers"
+  python3 scripts/check-layers.py .
+}
+
+check_format() {
+  step "format"
+  git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+  echo "every tracked C++ file is formatted"
+}
+
+configure() {  # configure FOLDER FLAGS...
+  local dir="$1"; shift
+  [ -f "$dir/build.ninja" ] || CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja "$@"
+}
+
+check_asan() {
+  step "asan (debug, address + undefined behaviour)"
+  configure build-asan -DCMAKE_BUILD_TYPE=Debug -DWASH_SANITIZE=address -DWASH_WERROR=ON \
+    -DWASH_BUILD_BENCH=OFF
+  cmake --build build-asan -j "$jobs"
+  (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+check_tsan() {
+  step "tsan (entity framework and washing world)"
+  configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWASH_SANITIZE=thread -DWASH_WERROR=ON \
+    -DWASH_BUILD_BENCH=OFF
+  cmake --build build-tsan -j "$jobs" --target test_ecs test_washing
+  # halt_on_error: the first race fails the program, with its report on stderr.
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  build-tsan/bin/test_ecs --gtest_brief=1
+  build-tsan/bin/test_washing --gtest_brief=1
+}
+
+for c in "${checks[@]}"; do
+  case "$c" in
+    layers) check_layers ;;
+    format) check_format ;;
+    asan) check_asan ;;
+    tsan) check_tsan ;;
+    *) echo "ci-checks: unknown check '$c' (layers, format, asan, tsan)" >&2; exit 2 ;;
+  esac
+done
+step "all passed"

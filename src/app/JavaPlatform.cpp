@@ -1,0 +1,43 @@
+#include "app/JavaPlatform.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/resources/ResourceStore.h"
+#include "java/ChainedBackend.h"
+#include "java/jni/JniBackend.h"
+
+namespace App {
+
+namespace Desktop = Engine::Java::Desktop;
+namespace Jni = Engine::Java::Jni;
+
+std::shared_ptr<Desktop::DesktopSdk> InstallJavaPlatform(std::string_view backend, int argc,
+                                                         const char* const* argv) {
+    auto sdk =
+        Desktop::InstallDesktopPlatform(Desktop::DesktopSdkOptions::FromCommandLine(argc, argv));
+    if (backend != kJavaBackendJni) return sdk;
+
+    Jni::JavaVmOptions vm;
+    vm.classPath.push_back(Jni::GameJarBesideExecutable());
+    // The plugin finds effects in the same raw asset folders as the game.
+    std::string raw = "-Dwashgame.raw=";
+    const auto roots = Engine::ResourceStore::Instance().RawRoots();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (i) raw += ':';
+        raw += roots[i].string();
+    }
+    vm.extra.push_back(std::move(raw));
+    auto jni = Jni::CreateJniBackend(vm);
+    if (!jni) return nullptr;
+    std::vector<std::unique_ptr<Engine::Java::Backend>> chain;
+    chain.push_back(std::move(jni));
+    chain.push_back(Desktop::CreateDesktopBackend());
+    Engine::Java::SetBackend(std::make_unique<Engine::Java::ChainedBackend>(std::move(chain)));
+    Engine::Log::Info("Java backend: JNI for the plugins, the desktop stand-in for the SDK");
+    return sdk;
+}
+
+}  // namespace App
