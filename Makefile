@@ -34,6 +34,13 @@ bench: build
 	@set -e; for b in $(BUILD)/bin/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" $(ARGS); done
 
+# libFuzzer targets, built with clang in their own folder; each runs FUZZ_SECONDS (scripts/fuzz.sh).
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz: deps
+	@scripts/fuzz.sh "$(FUZZ_BUILD)" "$(FUZZ_SECONDS)" "$(JOBS)"
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 

@@ -16,6 +16,14 @@ elseif(WASH_SANITIZE STREQUAL "thread")
 elseif(NOT WASH_SANITIZE STREQUAL "")
   message(FATAL_ERROR "WASH_SANITIZE must be empty, 'address' or 'thread', not '${WASH_SANITIZE}'")
 endif()
+# Fuzz builds: every library carries libFuzzer's coverage hooks and the address and
+# undefined-behaviour sanitizers (a report stops the run, so the fuzzer keeps the input); only
+# the fuzz programs link the fuzzer's main.
+if(WASH_FUZZ)
+  target_compile_options(wash_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(wash_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # What every program (not library) of the build links: under the address sanitizer, the leak
 # suppressions of the libraries we do not build.

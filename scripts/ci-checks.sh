@@ -4,6 +4,7 @@
 #   format    every tracked C++ file is clang-formatted
 #   asan      a debug build with address and undefined-behaviour sanitizers, all tests
 #   tsan      a thread-sanitizer build of the entity framework's and the washing world's tests
+#   fuzz      every libFuzzer target for FUZZ_SECONDS (default 20) seconds (make fuzz)
 # Usage: scripts/ci-checks.sh [CHECK...]   (default: all, in that order). JOBS sets the parallelism.
 # Each sanitizer build lives in its own folder (build-asan, build-tsan) and rebuilds only what
 # changed, so a developer can run one check again cheaply.
@@ -11,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
 checks=("$@")
-[ ${#checks[@]} -eq 0 ] && checks=(layers format asan tsan)
+[ ${#checks[@]} -eq 0 ] && checks=(layers format asan tsan fuzz)
 
 step() { echo; echo "== ci-checks: $1 ($(date +%T))"; }
 
@@ -50,13 +51,19 @@ check_tsan() {
   build-tsan/bin/test_washing --gtest_brief=1
 }
 
+check_fuzz() {
+  step "fuzz (${FUZZ_SECONDS:-20} s per target)"
+  make fuzz FUZZ_SECONDS="${FUZZ_SECONDS:-20}" JOBS="$jobs"
+}
+
 for c in "${checks[@]}"; do
   case "$c" in
     layers) check_layers ;;
     format) check_format ;;
     asan) check_asan ;;
     tsan) check_tsan ;;
-    *) echo "ci-checks: unknown check '$c' (layers, format, asan, tsan)" >&2; exit 2 ;;
+    fuzz) check_fuzz ;;
+    *) echo "ci-checks: unknown check '$c' (layers, format, asan, tsan, fuzz)" >&2; exit 2 ;;
   esac
 done
 step "all passed"

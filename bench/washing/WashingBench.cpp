@@ -1,12 +1,18 @@
 // The washing world's per-frame jobs against hand-written loops over plain float arrays holding
-// the same pieces, with one worker and with all workers; a spawn batch; parsing a long list;
-// delivering release events.
+// the same pieces, with one worker and with all workers; the release scan against the scalar
+// compress it replaced; the dirt's draw submission against the entity framework's general pass
+// and a flat copy, while playing and after a win; one whole frame of play outside drawing; a
+// spawn batch and a whole level's spawn; the heap a loaded level holds per piece and its growth
+// over frames of play; parsing a long list; delivering release events. Compare ratios within one
+// run (and pin with taskset -c 0,1 for the two-core figures).
 //
 // Pieces sit on a unit sphere, all attached (the usual state while a level is played: every one
 // turns every frame). The release pass runs with the jet on the sphere; after the first frame the
 // pieces in reach are falling, so the steady state measures the scan every frame pays.
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,10 +25,15 @@
 #include <tbb/parallel_for.h>
 
 #include "ecs/ChunkJob.h"
+#include "ecs/Transforms.h"
+#include "engine/assets/MeshData.h"
+#include "engine/render/Renderer.h"
 #include "washing/PointList.h"
 #include "washing/flux/CleanDirtSystem.h"
+#include "washing/flux/DirtDrawPass.h"
 #include "washing/flux/DirtKernels.h"
 #include "washing/flux/DirtMoveSystem.h"
+#include "washing/flux/FluxController.h"
 #include "washing/flux/FluxQueries.h"
 #include "washing/flux/FluxWorld.h"
 #include "washing/flux/SetPointBufferSystem.h"
@@ -225,6 +236,62 @@ void BM_ReleasePlain(benchmark::State& state) {
     SetCounters(state, n);
 }
 
+// The release scan alone, over n positions in one array, one thread: the vector scan of
+// ReleaseDirt against the scalar branch-free compress it replaced (kept here as the reference),
+// with the steady state's pieces in reach already falling.
+int ScalarCompressScan(const Ecs::Position* pos, int rows, Engine::Vec3 hit, float r2,
+                       uint16_t* inReach) {
+    int found = 0;
+    for (int i = 0; i < rows; ++i) {
+        Engine::Vec3 p = pos[i].Value;
+        float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
+        inReach[found] = uint16_t(i);
+        found += int(dx * dx + dy * dy + dz * dz < r2);
+    }
+    return found;
+}
+
+struct ScanPieces {
+    std::vector<Ecs::Position> pos;
+    std::vector<Ecs::Rotation> rot;
+    std::vector<DirtMoveData> move;
+    explicit ScanPieces(int n) : pos(size_t(n)), rot(size_t(n)), move(size_t(n)) {
+        auto pts = SpherePoints(n);
+        for (int i = 0; i < n; ++i) pos[size_t(i)].Value = pts[size_t(i)];
+        DirtRandom rng;
+        ReleaseDirt(pos.data(), rot.data(), move.data(), n, 0, kHit, 0.08f, rng, [](int) {});
+    }
+};
+
+void BM_ReleaseScanVector(benchmark::State& state) {
+    const int n = int(state.range(0));
+    ScanPieces d(n);
+    for (auto _ : state) {
+        DirtRandom rng;
+        int released = 0;
+        ReleaseDirt(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, 0.08f, rng,
+                    [&](int) { ++released; });
+        benchmark::DoNotOptimize(released);
+    }
+    SetCounters(state, n);
+}
+
+void BM_ReleaseScanScalar(benchmark::State& state) {
+    const int n = int(state.range(0));
+    ScanPieces d(n);
+    uint16_t inReach[1024];
+    for (auto _ : state) {
+        int found = 0;
+        for (int base = 0; base < n; base += 1024)
+            found += ScalarCompressScan(d.pos.data() + base, std::min(1024, n - base), kHit, 0.08f,
+                                        inReach);
+        benchmark::DoNotOptimize(found);
+    }
+    SetCounters(state, n);
+}
+BENCHMARK(BM_ReleaseScanVector)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReleaseScanScalar)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
 // One frame of play with both jobs: motion, then the release pass that waits for it.
 void BM_MoveAndCleanFrame(benchmark::State& state) {
     int n = int(state.range(0)), workers = int(state.range(1));
@@ -253,6 +320,132 @@ BENCHMARK(BM_MoveAndCleanFrame)
     ->Args({1000000, AllWorkers()})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// ---------------------------------------------------------------- draw submission
+
+// A world of n pieces made from a template with a look, as the game has it. `won`: every piece
+// parked (after a level is won); otherwise all attached (a level being played).
+struct DrawWorld {
+    Ecs::World world;
+    explicit DrawWorld(int n, bool won) {
+        FluxWorld::CreateSceneEntities(world);
+        Ecs::EntityManager& em = world.GetEntityManager();
+        Ecs::RenderMesh look;
+        look.Mesh = Engine::Renderer::Instance().RegisterMesh(std::make_shared<Engine::MeshData>());
+        SurfacePointConfig* config = FindConfig(em);
+        config->DirtPrefab = FluxWorld::CreateDirtTemplate(em, look);
+        std::vector<Ecs::Entity> pieces;
+        em.Instantiate(config->DirtPrefab, n, pieces);
+        auto pts = SpherePoints(n);
+        Ecs::Run(em, DirtWriteQuery(em), [&](const Ecs::ChunkView& c, int first) {
+            for (int i = 0; i < c.Count(); ++i) {
+                c.Write<Ecs::Position>()[i].Value =
+                    won ? SpawnDirtSystem::OUT_SIGHT_POS : pts[size_t(first + i)];
+                c.Write<DirtMoveData>()[i].DirtState =
+                    won ? EDirtState::OutOfSight : EDirtState::Attach;
+            }
+        });
+    }
+};
+
+void DrawArgs(benchmark::internal::Benchmark* b) {
+    for (int won : {0, 1})
+        for (int n : {10000, 100000, 265000, 1000000})
+            for (int workers : {1, AllWorkers()}) b->Args({n, workers, won});
+    b->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
+// Every entity with a look through the entity framework's general pass (a batch lookup and two
+// appends per row, then the copy into the renderer's records), as the dirt was drawn before.
+void BM_DrawSubmitGeneral(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    DrawWorld w(n, state.range(2) != 0);
+    Ecs::RenderMeshPass pass;
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    for (auto _ : state) {
+        pass.Submit(w.world.GetEntityManager());
+        benchmark::DoNotOptimize(renderer.SubmittedInstances().data());
+        renderer.DiscardSubmissions();
+    }
+    SetCounters(state, n);
+}
+
+// The dirt's own pass: only the pieces that can be seen, chunk by chunk into the instance buffer.
+void BM_DrawSubmitDirt(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    DrawWorld w(n, state.range(2) != 0);
+    DirtDrawPass pass;
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    size_t drawn = 0;
+    for (auto _ : state) {
+        drawn = pass.Submit(w.world.GetEntityManager(), 0);
+        benchmark::DoNotOptimize(renderer.SubmittedInstances().data());
+        renderer.DiscardSubmissions();
+    }
+    state.counters["drawn"] = double(drawn);
+    SetCounters(state, n);
+}
+
+// The floor: plain arrays copied into packed records, the state tested per piece.
+void BM_DrawSubmitPlain(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    const bool won = state.range(2) != 0;
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    PlainDirt d(n);
+    if (won)
+        for (size_t i = 0; i < size_t(n); ++i) SetState(d.move.data(), i, 3);
+    std::vector<float> out(size_t(n) * 7);
+    for (auto _ : state) {
+        size_t drawn = 0;
+        for (size_t i = 0; i < size_t(n); ++i) {
+            float* r = out.data() + drawn * 7;
+            std::memcpy(r, d.pos.data() + 3 * i, 3 * sizeof(float));
+            std::memcpy(r + 3, d.rot.data() + 4 * i, 4 * sizeof(float));
+            drawn += size_t(StateOf(d.move.data(), i) <= 1);
+        }
+        benchmark::DoNotOptimize(drawn);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, n);
+}
+
+// One frame of play outside drawing: both jobs (the jet on the pieces) and the dirt's draw
+// submission, which waits for them.
+void BM_PlayFrame(benchmark::State& state) {
+    int n = int(state.range(0)), workers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
+    DrawWorld w(n, false);
+    Ecs::EntityManager& em = w.world.GetEntityManager();
+    FindConfig(em)->State = EInstantiateState::Complete;
+    w.world.AddSystem<DirtMoveSystem>().Speed = kSpeed;
+    w.world.AddSystem<CleanDirtSystem>();
+    Ecs::Entity h;
+    em.CreateEntityQuery({Ecs::ReadOnly<MouseHitData>()}).TryGetSingletonEntity(h);
+    MouseHitBlobAsset* hit = em.GetComponentData<MouseHitData>(h).HitAsset.ptr;
+    hit->hasHit = true;
+    hit->position = kHit;
+    DirtDrawPass pass;
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    for (auto _ : state) {
+        w.world.Update(kDt);
+        pass.Submit(em, 0);
+        renderer.DiscardSubmissions();
+    }
+    SetCounters(state, n);
+}
+BENCHMARK(BM_PlayFrame)
+    ->Args({265000, 1})
+    ->Args({265000, AllWorkers()})
+    ->Args({1000000, 1})
+    ->Args({1000000, AllWorkers()})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_DrawSubmitGeneral)->Apply(DrawArgs);
+BENCHMARK(BM_DrawSubmitDirt)->Apply(DrawArgs);
+BENCHMARK(BM_DrawSubmitPlain)->Apply(DrawArgs);
 
 // Raising k events in a job, then playing them back and delivering them (timed: the playback
 // and the deliveries, i.e. CaptureEvents after the job has finished).
@@ -336,6 +529,106 @@ void BM_Spawn2000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Spawn2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A whole level's spawn: n new pieces in batches of 2,000, frame by frame until every point has
+// its piece (the systems' time only; the frames off between batches cost nothing).
+void BM_SpawnLevel(benchmark::State& state) {
+    const int n = int(state.range(0));
+    auto sphere = SpherePoints(n);
+    std::vector<SurfacePoint> pts;
+    for (auto& p : sphere) pts.push_back({p.x, p.y, p.z});
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<Ecs::World>();
+        FluxWorld::CreateSceneEntities(*world);
+        Ecs::EntityManager& em = world->GetEntityManager();
+        SurfacePointConfig* config = FindConfig(em);
+        config->DirtPrefab = FluxWorld::CreateDirtTemplate(em, {});
+        config->State = EInstantiateState::SetInstantiateValue;
+        Ecs::Entity buf;
+        em.CreateEntityQuery({Ecs::ReadOnly<Tag_PointBuff>()}).TryGetSingletonEntity(buf);
+        em.AddBuffer<PointBufferElement>(buf).Reinterpret<SurfacePoint>().AddRange(pts);
+        world->AddSystem<SpawnDirtSystem>();
+        state.ResumeTiming();
+        for (frames = 0; config->State != EInstantiateState::Complete; ++frames) world->Update(kDt);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = double(frames);
+    SetCounters(state, n);
+}
+BENCHMARK(BM_SpawnLevel)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Heap bytes per piece held by a washing world with a level of n pieces in place, loaded the
+// game's way (list text, parse, spawn) through the controller, and drawn once.
+size_t HeapInUse() {
+    return mallinfo2().uordblks + mallinfo2().hblkhd;
+}
+
+void BM_WorldMemory(benchmark::State& state) {
+    const int n = int(state.range(0));
+    auto sphere = SpherePoints(n);
+    std::vector<SurfacePoint> pts;
+    for (auto& p : sphere) pts.push_back({p.x * 3, p.y * 3, p.z * 3});
+    const std::string text = PointList::Write(pts);
+    double perPiece = 0, growth = 0, laterGrowth = 0;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        {
+            Ecs::World world;
+            FluxWorld::CreateSystems(world);
+            FluxWorld::CreateSceneEntities(world);
+            const Engine::MeshHandle mesh =
+                Engine::Renderer::Instance().RegisterMesh(std::make_shared<Engine::MeshData>());
+            FluxResources res;
+            res.LoadText = [&](const std::string&) -> std::optional<std::string> { return text; };
+            res.ConvertDirtTemplate = [mesh](Ecs::World& w, const std::string&) {
+                Ecs::RenderMesh look;
+                look.Mesh = mesh;
+                return FluxWorld::CreateDirtTemplate(w.GetEntityManager(), look);
+            };
+            FluxController flux;
+            flux.Initialize(world, res);
+            bool loaded = false;
+            flux.OnLoadComplete =
+                Extend::Event::Callback<int>::FromFunctor([&](int) { loaded = true; });
+            flux.SetDirtObj("");
+            flux.SetConfig("level");
+            flux.SetState(EFluxState::Load);
+            while (!loaded) world.Update(kDt);
+            DirtDrawPass draw;
+            const SpawnDirtSystem* spawner = world.GetExistingSystem<SpawnDirtSystem>();
+            draw.Submit(world.GetEntityManager(), spawner->Placements());
+            perPiece = double(HeapInUse() - before) / n;
+            Engine::Renderer::Instance().DiscardSubmissions();
+
+            // Frames of play, the jet sweeping over the pieces: the heap after 1,000 frames
+            // against the heap after 100, and after 2,000 against 1,000.
+            flux.SetState(EFluxState::Play);
+            flux.SetRotateSpeed(kSpeed);
+            auto frame = [&](int i) {
+                flux.SetHitData(true, {std::sin(i * 0.05f) * 3, std::cos(i * 0.03f) * 3, 3});
+                world.Update(kDt);
+                draw.Submit(world.GetEntityManager(), spawner->Placements());
+                Engine::Renderer::Instance().DiscardSubmissions();
+            };
+            int i = 0;
+            for (; i < 100; ++i) frame(i);
+            const size_t at100 = HeapInUse();
+            for (; i < 1000; ++i) frame(i);
+            const size_t at1000 = HeapInUse();
+            growth = double(at1000) - double(at100);
+            for (; i < 2000; ++i) frame(i);
+            laterGrowth = double(HeapInUse()) - double(at1000);
+        }
+    }
+    state.counters["bytes_per_piece"] = perPiece;
+    state.counters["growth_100_to_1000_frames"] = growth;
+    state.counters["growth_1000_to_2000_frames"] = laterGrowth;
+}
+BENCHMARK(BM_WorldMemory)->Arg(265000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ParsePointList100k(benchmark::State& state) {
     auto sphere = SpherePoints(100000);

@@ -114,6 +114,11 @@ Engine::Vec2 Autoplay::SweepPose(uint64_t t, float w, float h) const {
     return {std::clamp(side, -1.0f, 1.0f) * halfX, lowY + (highY - lowY) * tilt};
 }
 
+void Autoplay::Drag(uint64_t frame, Engine::Vec2 from, Engine::Vec2 to, int frames) {
+    Engine::Input::Instance().QueueDrag(frame + 1, from, to, frames);
+    _busyUntil = frame + 3 + static_cast<uint64_t>(frames);
+}
+
 void Autoplay::Sweep(uint64_t frame) {
     // The finger goes down where the current pose puts it (the middle of the screen plus the
     // offset), so it stays on the screen and off the bars at the top and the bottom; the gun
@@ -263,10 +268,12 @@ void Autoplay::Tick(uint64_t frame) {
             if (_menuTaps.empty() && _stopAfterMenuTaps) _stopped = true;
             return;
         }
+        if (VisitLevelLists(frame)) return;
         if (auto at = WidgetCenter("MenuUI", "StartGame")) {
             Tap(frame, *at);
             ++_starts;
             _menuSince = 0;
+            _visit = Visit::None;
         }
         return;
     }

@@ -12,6 +12,11 @@
 //                           now and then
 //   result, "Next" visible  tap "Next" (every third result, or as set: "Back", then start from
 //                           the menu)
+//   menu, now and then      before starting, a visit of a level list: when the challenge track
+//                           has a reached level still locked, open "Challenge", unlock it with
+//                           the rewarded video and play it; otherwise (not at the launch),
+//                           open "Levels", scroll the list down and up and replay the last
+//                           passed level
 //   reward window           surprise skin: wait a moment, tap the video button and watch to the
 //                           end; lucky box: every other one likewise, the others are given up
 //                           with the close button as soon as it appears
@@ -67,6 +72,9 @@ public:
     int WindowsGivenUp() const { return _windowsGivenUp; }
     int Prizes() const { return _prizes; }
     int Interstitials() const { return _interstitials; }
+    // Passed levels chosen again from the level list, challenge levels unlocked by video.
+    int Replays() const { return _replays; }
+    int Unlocks() const { return _unlocks; }
 
 private:
     // Screen-pixel centre of a shown screen's widget, e.g. ("MenuUI", "StartGame").
@@ -84,6 +92,18 @@ private:
     bool Looked(const std::string& key, uint64_t frame, uint64_t frames);
     // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
     Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
+    // A drag of `frames` frames from `from` to `to` (pixels, bottom-left origin).
+    void Drag(uint64_t frame, Engine::Vec2 from, Engine::Vec2 to, int frames);
+
+    // The visit of a level list before a start (AutoplayLevelLists.cpp). True while the visit
+    // acts or waits, so the menu is left alone; false once there is nothing (more) to do.
+    bool VisitLevelLists(uint64_t frame);
+    bool ChallengeLevelToUnlock() const;
+    // Centre of a list cell's widget ("PlayAgain", "AdUnlock", "Play") that lies inside the
+    // list's view, trying the cells from `first` on (down, or up when `backwards`) and wrapping
+    // around; the level's data index goes to `index`.
+    std::optional<Engine::Vec2> CellButton(const char* screen, const char* button, int first,
+                                           int* index, bool backwards = false) const;
 
     // Taps on the menu before the first start ("screen", "widget path"); stops after them when
     // the settings are to stay open.
@@ -115,6 +135,15 @@ private:
     uint64_t _lookSince = 0;
     int _holdSeen = 0;
     bool _holdShowing = false;
+    // The level-list visit of the current menu stay.
+    enum class Visit { None, Levels, Challenge, Done };
+    Visit _visit = Visit::None;
+    int _visitStep = 0;
+    uint64_t _visitSince = 0;  // frame the current step began
+    int _visitCell = -1;       // data index of the cell being unlocked
+    int _menuVisits = 0;       // stays at the menu so far
+    int _replays = 0;
+    int _unlocks = 0;
 };
 
 namespace TouchScript {

@@ -377,10 +377,10 @@ int main(int argc, char** argv) {
     }
     if (autoplay)
         std::printf(
-            "autoplay: %d starts, %d drags, %d results, %d reward windows (%d videos watched, %d "
-            "given up), %d prizes, %d interstitials closed\n",
-            autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->RewardWindows(),
-            autoplay->VideosWatched(), autoplay->WindowsGivenUp(), autoplay->Prizes(),
-            autoplay->Interstitials());
+            "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d reward windows "
+            "(%d videos watched, %d given up), %d prizes, %d interstitials closed\n",
+            autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
+            autoplay->Unlocks(), autoplay->RewardWindows(), autoplay->VideosWatched(),
+            autoplay->WindowsGivenUp(), autoplay->Prizes(), autoplay->Interstitials());
     return code;
 }

@@ -20,14 +20,26 @@ namespace Ecs {
 
 struct Archetype;
 
-// Bytes of one chunk. Each array of a chunk is one sequential stream for a job; streams of a few
-// KiB end before the hardware prefetcher is up to speed (a 16 KiB chunk cost a 1,000,000-piece
-// motion job twice the time of a flat loop, 128 KiB brings it within a few per cent). Chunks are
-// pooled, so the size costs little for archetypes with few entities.
+// Bytes of one chunk. Each array of a chunk is one sequential stream for a job, and the run
+// length decides how close a job comes to a flat loop: streams of a few KiB end before the
+// hardware prefetcher is up to speed (16 KiB chunks cost a 1,000,000-piece motion job twice a flat
+// loop's time), 128 KiB chunks (1,700 to 2,200 dirt pieces) still cost it a third more on one core,
+// 1 MiB chunks (14,000 to 17,000) come within a few per cent. So an archetype starts with 128 KiB
+// chunks, which small archetypes never leave (the event records, the single entities), and takes
+// 1 MiB chunks once it holds more than kLargeChunkBytes of rows. Both sizes are pooled.
 inline constexpr size_t kChunkBytes = 128 * 1024;
+inline constexpr size_t kLargeChunkBytes = 1024 * 1024;
+
+// Where each array of a chunk of one size starts.
+struct ChunkLayout {
+    uint32_t capacity = 0;          // rows
+    size_t bytes = 0;               // of the chunk's memory block
+    std::vector<uint32_t> offsets;  // per column: byte offset of its array
+};
 
 struct Chunk {
     Archetype* archetype = nullptr;
+    const ChunkLayout* layout = nullptr;  // one of the archetype's layouts
     std::byte* data = nullptr;
     uint32_t count = 0;
     uint32_t capacity = 0;
@@ -40,12 +52,11 @@ struct Chunk {
 
 struct Archetype {
     std::vector<ComponentTypeId> types;       // sorted, unique
-    std::vector<uint32_t> offsets;            // per column: byte offset of its array in a chunk
     std::vector<uint32_t> sizes;              // per column: bytes per slot (0 for tags)
     std::vector<int16_t> columnOf;            // type id -> column, -1 when absent (dense table)
     std::vector<uint16_t> nontrivialColumns;  // columns whose slots need destroy()
-    uint32_t chunkCapacity = 0;
-    size_t chunkBytes = kChunkBytes;
+    ChunkLayout small, large;                 // chunks of kChunkBytes and of kLargeChunkBytes
+    uint32_t rowBytes = 0;                    // of one entity over all arrays
     bool isPrefab = false;
     size_t entityCount = 0;
     std::vector<Chunk*> chunks;
@@ -55,7 +66,7 @@ struct Archetype {
     int Column(ComponentTypeId t) const { return t < columnOf.size() ? columnOf[t] : -1; }
     bool Has(ComponentTypeId t) const { return Column(t) >= 0; }
     void* Slot(Chunk* c, int column, uint32_t row) const {
-        return c->data + offsets[column] + size_t(row) * sizes[column];
+        return c->data + c->layout->offsets[column] + size_t(row) * sizes[column];
     }
 };
 

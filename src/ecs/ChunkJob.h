@@ -69,7 +69,8 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
     JobHandle dep = JobHandle::CombineDependencies(std::span<const JobHandle>(deps, 2));
     if (rows == 0) return dep;
 
-    size_t rowsPerChunk = std::max<size_t>(1, chunks.front().chunk->capacity);
+    // Chunks come in two sizes: the grain follows the rows a chunk holds on average.
+    size_t rowsPerChunk = std::max<size_t>(1, size_t(rows) / chunks.size());
     size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerChunk);
     if (rows <= options.inlineBelowRows && dep.IsCompleted()) {
         for (const auto& s : chunks) fn(ChunkView(s.chunk, qd), s.firstIndex);

@@ -70,6 +70,7 @@ EntityManager::~EntityManager() {
         }
     }
     for (std::byte* b : _freeBlocks) std::free(b);
+    for (std::byte* b : _freeLargeBlocks) std::free(b);
 }
 
 // ------------------------------------------------------------------ archetypes
@@ -80,6 +81,26 @@ EntityArchetype EntityManager::CreateArchetype(std::span<const ComponentTypeId> 
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     return {GetOrCreateArchetype(std::move(sorted))};
 }
+
+namespace {
+// Room for the alignment padding of every array, then as many rows as fit in `bytes`.
+ChunkLayout MakeLayout(const Archetype& a, size_t bytes) {
+    const uint32_t padding = kColumnAlignment * uint32_t(a.types.size() + 1);
+    ChunkLayout layout;
+    layout.capacity = uint32_t((bytes - padding) / a.rowBytes);
+    if (layout.capacity == 0) {
+        layout.capacity = 1;
+        bytes = padding + a.rowBytes;
+    }
+    uint32_t offset = AlignUp(layout.capacity * uint32_t(sizeof(Entity)), kColumnAlignment);
+    for (size_t i = 0; i < a.types.size(); ++i) {
+        layout.offsets.push_back(offset);
+        offset = AlignUp(offset + layout.capacity * a.sizes[i], kColumnAlignment);
+    }
+    layout.bytes = std::max<size_t>(bytes, offset);
+    return layout;
+}
+}  // namespace
 
 Archetype* EntityManager::GetOrCreateArchetype(std::vector<ComponentTypeId> types) {
     auto it = _archetypeByTypes.find(types);
@@ -97,21 +118,9 @@ Archetype* EntityManager::GetOrCreateArchetype(std::vector<ComponentTypeId> type
         if (info.destroy) a->nontrivialColumns.push_back(uint16_t(i));
         if (types[i] == TypeOf<Prefab>()) a->isPrefab = true;
     }
-    // Room for the alignment padding of every array, then as many rows as fit.
-    uint32_t padding = kColumnAlignment * uint32_t(types.size() + 1);
-    size_t bytes = kChunkBytes;
-    uint32_t capacity = uint32_t((bytes - padding) / perRow);
-    if (capacity == 0) {
-        capacity = 1;
-        bytes = padding + perRow;
-    }
-    a->chunkCapacity = capacity;
-    uint32_t offset = AlignUp(capacity * uint32_t(sizeof(Entity)), kColumnAlignment);
-    for (size_t i = 0; i < types.size(); ++i) {
-        a->offsets.push_back(offset);
-        offset = AlignUp(offset + capacity * a->sizes[i], kColumnAlignment);
-    }
-    a->chunkBytes = std::max<size_t>(bytes, offset);
+    a->rowBytes = perRow;
+    a->small = MakeLayout(*a, kChunkBytes);
+    a->large = MakeLayout(*a, kLargeChunkBytes);
     Archetype* raw = a.get();
     _archetypes.push_back(std::move(a));
     _archetypeByTypes.emplace(std::move(types), raw);
@@ -166,13 +175,11 @@ std::tuple<Chunk*, uint32_t, uint32_t> EntityManager::AllocateRows(Archetype* a,
             c = new Chunk();
         }
         c->archetype = a;
-        if (a->chunkBytes == kChunkBytes && !_freeBlocks.empty()) {
-            c->data = _freeBlocks.back();
-            _freeBlocks.pop_back();
-        } else {
-            c->data = static_cast<std::byte*>(std::aligned_alloc(kColumnAlignment, a->chunkBytes));
-        }
-        c->capacity = a->chunkCapacity;
+        // Small archetypes keep small chunks; a large one streams long runs.
+        c->layout =
+            size_t(a->entityCount) * a->rowBytes >= kLargeChunkBytes ? &a->large : &a->small;
+        c->data = TakeBlock(c->layout->bytes);
+        c->capacity = c->layout->capacity;
         c->listIndex = uint32_t(a->chunks.size());
         a->chunks.push_back(c);
         c->inSpaceList = true;
@@ -220,11 +227,29 @@ void EntityManager::ReleaseChunk(Chunk* c) {
     lastChunk->listIndex = c->listIndex;
     a->chunks.pop_back();
     if (c->inSpaceList) a->withSpace.erase(std::find(a->withSpace.begin(), a->withSpace.end(), c));
-    if (a->chunkBytes == kChunkBytes)
-        _freeBlocks.push_back(c->data);
-    else
-        std::free(c->data);
+    GiveBlock(c->data, c->layout->bytes);
     _freeChunkHeaders.emplace_back(c);
+}
+
+std::byte* EntityManager::TakeBlock(size_t bytes) {
+    std::vector<std::byte*>* pool = bytes == kChunkBytes        ? &_freeBlocks
+                                    : bytes == kLargeChunkBytes ? &_freeLargeBlocks
+                                                                : nullptr;
+    if (pool && !pool->empty()) {
+        std::byte* block = pool->back();
+        pool->pop_back();
+        return block;
+    }
+    return static_cast<std::byte*>(std::aligned_alloc(kColumnAlignment, bytes));
+}
+
+void EntityManager::GiveBlock(std::byte* block, size_t bytes) {
+    if (bytes == kChunkBytes)
+        _freeBlocks.push_back(block);
+    else if (bytes == kLargeChunkBytes)
+        _freeLargeBlocks.push_back(block);
+    else
+        std::free(block);
 }
 
 uint32_t EntityManager::AllocateIndex() {

@@ -150,6 +150,9 @@ private:
     // Takes the row out of its chunk, moving the last row into it; optionally destroys slots.
     void FreeRow(Chunk* c, uint32_t row, bool destroySlots);
     void ReleaseChunk(Chunk* c);
+    // Chunk memory of `bytes`, from the pools when they hold that size.
+    std::byte* TakeBlock(size_t bytes);
+    void GiveBlock(std::byte* block, size_t bytes);
     void MoveEntity(Entity e, Archetype* to);
     const Record* Alive(Entity e) const;
 
@@ -159,7 +162,8 @@ private:
     std::vector<std::unique_ptr<Archetype>> _archetypes;
     std::map<std::vector<ComponentTypeId>, Archetype*> _archetypeByTypes;
     std::vector<std::unique_ptr<Detail::QueryData>> _queries;
-    std::vector<std::byte*> _freeBlocks;  // chunk memory kept for reuse
+    std::vector<std::byte*> _freeBlocks;       // chunk memory kept for reuse (kChunkBytes)
+    std::vector<std::byte*> _freeLargeBlocks;  // the same for kLargeChunkBytes
     std::vector<std::unique_ptr<Chunk>> _freeChunkHeaders;
     std::vector<TypeJobs> _typeJobs;
     std::vector<ComponentTypeId> _trackedTypes;  // types with an entry in _typeJobs

@@ -109,7 +109,7 @@ private:
     void* Array(ComponentTypeId t) const {
         int col = _chunk->archetype->Column(t);
         assert(col >= 0);
-        return col < 0 ? nullptr : _chunk->data + _chunk->archetype->offsets[col];
+        return col < 0 ? nullptr : _chunk->data + _chunk->layout->offsets[col];
     }
     Chunk* _chunk;
     [[maybe_unused]] const Detail::QueryData* _query;  // read by the access check of debug builds

@@ -7,8 +7,8 @@ namespace Ecs {
 
 int RenderMeshPass::Submit(EntityManager& em) {
     if (!_query.IsValid())
-        _query = em.CreateEntityQuery(
-            {ReadOnly<RenderMesh>(), ReadOnly<Position>(), ReadOnly<Rotation>()});
+        _query = em.CreateEntityQuery(EntityQueryDesc{
+            {ReadOnly<RenderMesh>(), ReadOnly<Position>(), ReadOnly<Rotation>()}, _exclude, false});
     for (Batch& b : _batches) {
         b.positions.clear();
         b.rotations.clear();

@@ -35,6 +35,11 @@ struct RenderMesh {
 // Keeps its staging arrays between frames, so a steady world allocates nothing.
 class RenderMeshPass {
 public:
+    // Entities with any of `exclude` are left to a pass of their own (the washing world draws
+    // its dirt itself).
+    explicit RenderMeshPass(std::vector<ComponentTypeId> exclude = {})
+        : _exclude(std::move(exclude)) {}
+
     // Submits this frame's batches to Engine::Renderer; returns how many batches it submitted.
     int Submit(EntityManager& em);
 
@@ -45,6 +50,7 @@ private:
         std::vector<Engine::Quat> rotations;
     };
     std::vector<Batch> _batches;
+    std::vector<ComponentTypeId> _exclude;
     EntityQuery _query;
 };
 

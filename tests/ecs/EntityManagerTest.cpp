@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "ecs/ChunkJob.h"
 #include "ecs/EntityManager.h"
 
 namespace {
@@ -57,6 +60,40 @@ TEST(EcsEntities, ComponentsSurviveArchetypeMovesAndChunkCompaction) {
     em.RemoveComponent<Health>(es[1]);
     EXPECT_FALSE(em.HasComponent<Health>(es[1]));
     EXPECT_EQ(em.GetComponentData<Speed>(es[1]).Value, 1.0f);
+}
+
+// A large archetype moves from small chunks to large ones: listing order stays creation order,
+// values stay with their entities through destruction, compaction and reuse of both chunk sizes,
+// and a parallel job sees every entity once.
+TEST(EcsEntities, ArchetypeGrowingIntoLargeChunksKeepsOrderAndValues) {
+    Ecs::EntityManager em;
+    auto arch = em.CreateArchetype({Ecs::TypeOf<Speed>(), Ecs::TypeOf<Health>()});
+    const int n = int(3 * Ecs::kLargeChunkBytes / 16);  // 16 bytes a row: small, then large chunks
+    std::vector<Ecs::Entity> es;
+    em.CreateEntities(arch, n, &es);
+    for (int i = 0; i < n; ++i) em.SetComponentData(es[i], Speed{float(i)});
+    auto query = em.CreateEntityQuery({Ecs::ReadOnly<Speed>()});
+    EXPECT_EQ(query.ToEntityArray(), es);
+
+    // Empty some chunks of both sizes, then fill the space again.
+    int kept = n;
+    for (int i = 1001; i < n; i += 2, --kept) em.DestroyEntity(es[i]);
+    std::vector<Ecs::Entity> more;
+    em.CreateEntities(arch, n / 3, &more);
+    for (size_t k = 0; k < more.size(); ++k) em.SetComponentData(more[k], Speed{-float(k)});
+    for (int i = 0; i < n; ++i) {
+        if (i > 1000 && i % 2 == 1) continue;
+        ASSERT_EQ(em.GetComponentData<Speed>(es[i]).Value, float(i));
+    }
+    for (size_t k = 0; k < more.size(); ++k)
+        ASSERT_EQ(em.GetComponentData<Speed>(more[k]).Value, -float(k));
+
+    std::atomic<int64_t> seen{0};
+    Ecs::ScheduleParallel(em, query, {}, [&](const Ecs::ChunkView& c, int) {
+        seen += c.Count();
+    }).Complete();
+    EXPECT_EQ(seen.load(), int64_t(query.CalculateEntityCount()));
+    EXPECT_EQ(query.CalculateEntityCount(), kept + int(more.size()));
 }
 
 TEST(EcsEntities, TemplateIsSkippedByQueriesAndInstancesCloneEveryKind) {

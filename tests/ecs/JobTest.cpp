@@ -84,7 +84,12 @@ TEST_F(JobWorld, JobsOnOtherComponentsDoNotWaitAndStructuralChangesCompleteAll) 
     bool otherFinishedFirst = other.IsCompleted();
     EXPECT_FALSE(blocked.IsCompleted());
     release = true;
-    if (!otherFinishedFirst) GTEST_SKIP() << "no free worker to run the second job";
+    if (!otherFinishedFirst) {
+        // The blocked job still reads `release`: it must end before this frame does.
+        blocked.Complete();
+        other.Complete();
+        GTEST_SKIP() << "no free worker to run the second job";
+    }
     em.CreateEntity();  // sync point
     EXPECT_TRUE(blocked.IsCompleted());
     EXPECT_EQ(em.GetComponentData<Value>(es[0]).v, 1);

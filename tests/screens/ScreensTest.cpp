@@ -43,7 +43,8 @@ TEST_F(Menu, StartClosesTheMenuBeforeTheGameFlowOpensTheBar) {
 }
 
 TEST_F(Menu, ShopLevelAndChallengeButtonsAskForTheirScreensByName) {
-    for (const char* path : {"LeftUp/Skin", "LeftUp/Level", "RightUp/AdvLevel"}) {
+    // The level lists have screens of their own (their tests open them); the shop asks by name.
+    for (const char* path : {"LeftUp/Skin"}) {
         Engine::LogCapture log;
         Run(0.6f);
         Tap(Find("MenuUI", path));

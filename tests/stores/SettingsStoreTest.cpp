@@ -252,6 +252,26 @@ TEST_F(SettingsStoreTest, InvalidFilesAreMovedAsideAndTheStoreStartsEmpty) {
              MakeDatabase(file, "PRAGMA journal_mode = WAL;");
              fs::resize_file(file, 1000);
          }},
+        {"keys out of order",
+         [](const fs::path& file) {
+             // A changed byte in a key leaves every page whole but the keys out of order: the
+             // store would miss the key on each write and add a row instead.
+             {
+                 SettingsStore store(file);
+                 for (const char* key : {"alpha", "bravo", "charlie"}) store.SetInt(key, 1);
+             }
+             std::string bytes = ReadFile(file);
+             const size_t at = bytes.find("bravo");
+             ASSERT_NE(at, std::string::npos);
+             ASSERT_EQ(bytes.find("bravo", at + 1), std::string::npos);
+             bytes.replace(at, 5, "zulu_");
+             WriteFile(file, bytes);
+         }},
+        {"a key that is not text",
+         [](const fs::path& file) {
+             { SettingsStore store(file); }
+             MakeDatabase(file, "INSERT INTO settings VALUES (x'506C61796572436F696E', 5);");
+         }},
         {"newer store version",
          [](const fs::path& file) {
              { SettingsStore store(file); }

@@ -176,6 +176,8 @@ TEST_F(UIDynamicTest, GridPositionsOfBothArrangementsAndTheParkingPlace) {
     list->hegithSpace = 20;
     EXPECT_EQ(list->GetLocalPositionByIndex(4), (Engine::Vec3{210, -220, 0}));
     EXPECT_EQ(list->GetLocalPositionByIndex(6), (Engine::Vec3{0, -440, 0}));
+    // Where a template kept under the list is moved: beside the first cell.
+    EXPECT_EQ(list->GetLocalPositionByIndex(-1), (Engine::Vec3{-210, 0, 0}));
     list->arrangement = UIDynamic::Arrangement::Horizontal;
     EXPECT_EQ(list->GetLocalPositionByIndex(4), (Engine::Vec3{210, -220, 0}));
     EXPECT_EQ(list->GetLocalPositionByIndex(6), (Engine::Vec3{420, 0, 0}));

@@ -117,6 +117,26 @@ TEST_F(Spawn, ReplayReusesEveryPieceAttachedAtRestUnrotated) {
     }
 }
 
+// Once parsed the text is dropped: the same list again comes from the point buffer, another list
+// and then the first one again are read anew, and each time the pieces sit on their own list.
+TEST_F(Spawn, ParsedListDropsItsTextAndALaterListIsReadAnew) {
+    texts["LvConfig/a"] = ListOf(300);
+    texts["LvConfig/b"] = ListOf(120, 1000);
+    ASSERT_EQ(LoadAndSpawn("a"), 300);
+    EXPECT_FALSE(Config().ConfigTxt.has_value());
+    EXPECT_EQ(Pos(Piece(299)).x, 299.0f);
+    ASSERT_EQ(LoadAndSpawn("b"), 120);
+    EXPECT_EQ(Pos(Piece(119)).x, 1119.0f);
+    EXPECT_EQ(Move(Piece(120)).DirtState, EDirtState::OutOfSight);
+    const int loads = textLoads;
+    ASSERT_EQ(LoadAndSpawn("b"), 120);
+    EXPECT_EQ(textLoads, loads);
+    EXPECT_EQ(Pos(Piece(0)).x, 1000.0f);
+    ASSERT_EQ(LoadAndSpawn("a"), 300);
+    EXPECT_EQ(textLoads, loads + 1);
+    EXPECT_EQ(Pos(Piece(299)).x, 299.0f);
+}
+
 TEST_F(Spawn, EmptyListParksEverythingAndReportsZero) {
     texts["LvConfig/a"] = ListOf(50);
     texts["LvConfig/none"] = "";

@@ -19,6 +19,16 @@ using MaterialHandle = uint32_t;
 using TextureHandle = uint32_t;
 inline constexpr uint32_t kNoHandle = 0;
 
+// One instance of an instanced batch as the renderer's instance buffer holds it, and as the
+// instanced program reads it (attributes Gl::kInstancePos and Gl::kInstanceRot): the world
+// position, then the rotation. Writers that fill the buffer in place (Renderer::ReserveInstances)
+// write whole records; a new per-instance value is a new field here and a new attribute.
+struct InstanceRecord {
+    Vec3 position;
+    Quat rotation;
+};
+static_assert(sizeof(InstanceRecord) == 7 * sizeof(float), "records are packed floats");
+
 // How a surface is shaded. Colours multiply: final = color * (vertex colour if used) * texture.
 struct Material {
     Color color = Color::White();

@@ -10,8 +10,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <cstring>
-#include <source_location>
 #include <unordered_map>
 
 #include "engine/log/Log.h"
@@ -64,8 +65,37 @@ struct BillboardBatch {
     size_t count;
 };
 
-constexpr size_t kInstanceFloats = 7;   // position xyz, rotation xyzw
 constexpr size_t kBillboardFloats = 8;  // position xyz, size, colour rgba
+
+// The frame's instance records. Grows without clearing what it hands out (every record handed
+// out is written before it is drawn) and keeps its capacity, so a steady frame allocates nothing
+// and a large batch is written once, by its producer.
+class InstanceStore {
+public:
+    size_t Size() const { return _size; }
+    const InstanceRecord* Data() const { return _data.get(); }
+    // Room for `n` more records after the current ones; the size grows by `n`.
+    InstanceRecord* Append(size_t n) {
+        if (_size + n > _capacity) Grow(_size + n);
+        InstanceRecord* out = _data.get() + _size;
+        _size += n;
+        return out;
+    }
+    void Shrink(size_t size) { _size = std::min(_size, size); }
+    void Clear() { _size = 0; }
+
+private:
+    void Grow(size_t needed) {
+        const size_t capacity = std::max(needed, _capacity * 2);
+        // Growth is rare (the capacity stays), so the records' constructors cost nothing per frame.
+        std::unique_ptr<InstanceRecord[]> data(new InstanceRecord[capacity]);
+        if (_size) std::memcpy(data.get(), _data.get(), _size * sizeof(InstanceRecord));
+        _data = std::move(data);
+        _capacity = capacity;
+    }
+    std::unique_ptr<InstanceRecord[]> _data;
+    size_t _size = 0, _capacity = 0;
+};
 
 // Each program with its uniform locations, looked up once when the program is built.
 struct MeshProgram {  // per-object and instanced meshes share one fragment stage
@@ -117,7 +147,9 @@ struct Renderer::Impl {
     std::vector<TextureEntry> textures;
 
     std::vector<InstanceBatch> instanceBatches;
-    std::vector<float> instanceData;
+    InstanceStore instances;
+    size_t reservedFirst = 0, reservedCount = 0;  // the batch of ReserveInstances, if any
+    bool reserved = false;
     std::vector<BillboardBatch> billboardBatches;
     std::vector<float> billboardData;
     bool uploaded = false;  // this frame's batches are on the GPU
@@ -263,15 +295,17 @@ void SetMaterialUniforms(const MeshProgram& p, const Material& m, const LightPar
 
 // The one check behind every handle the renderer is given. 0 is "none" and answers null without
 // a word; a handle past the end of its table is the caller's fault: logged with the caller's
-// file and line, and answered with null, which every caller treats as "nothing to do".
+// file and line, and answered with null, which every caller treats as "nothing to do". The call
+// site comes from the compiler's builtins: clang 14 with this standard library has no
+// std::source_location.
 template <class Table>
 auto CheckedLookup(Table& table, uint32_t handle, const char* kind,
-                   std::source_location at = std::source_location::current())
+                   const char* file = __builtin_FILE(), int line = __builtin_LINE())
     -> decltype(&table[0]) {
     if (handle == kNoHandle) return nullptr;
     if (handle > table.size()) {
         Log::Error(std::string("Renderer: unknown ") + kind + " handle " + std::to_string(handle) +
-                   " (" + at.file_name() + ":" + std::to_string(at.line()) + ")");
+                   " (" + file + ":" + std::to_string(line) + ")");
         return nullptr;
     }
     return &table[handle - 1];
@@ -328,19 +362,39 @@ const Material* Renderer::GetMaterial(MaterialHandle handle) const {
 
 void Renderer::SubmitInstances(MeshHandle mesh, MaterialHandle material, const Vec3* positions,
                                const Quat* rotations, size_t count, int layer, float scale) {
-    if (count == 0 || !positions || !GetMeshData(mesh)) return;
-    auto& data = _impl->instanceData;
-    const size_t first = data.size() / kInstanceFloats;
-    data.resize(data.size() + count * kInstanceFloats);
-    float* out = data.data() + first * kInstanceFloats;
-    for (size_t i = 0; i < count; ++i, out += kInstanceFloats) {
-        const Vec3 p = positions[i];
-        const Quat q = rotations ? rotations[i] : Quat{};
-        out[0] = p.x, out[1] = p.y, out[2] = p.z;
-        out[3] = q.x, out[4] = q.y, out[5] = q.z, out[6] = q.w;
-    }
-    _impl->instanceBatches.push_back({mesh, material, layer, scale, first, count});
-    _impl->uploaded = false;
+    if (!positions) return;
+    InstanceRecord* out = ReserveInstances(mesh, material, count, layer, scale);
+    if (!out) return;
+    for (size_t i = 0; i < count; ++i)
+        out[i] = {positions[i], rotations ? rotations[i] : Quat::Identity()};
+    CommitInstances(count);
+}
+
+InstanceRecord* Renderer::ReserveInstances(MeshHandle mesh, MaterialHandle material,
+                                           size_t maxCount, int layer, float scale) {
+    Impl& im = *_impl;
+    assert(!im.reserved && "CommitInstances must follow ReserveInstances");
+    if (maxCount == 0 || !GetMeshData(mesh)) return nullptr;
+    im.reservedFirst = im.instances.Size();
+    im.reservedCount = maxCount;
+    im.reserved = true;
+    InstanceRecord* out = im.instances.Append(maxCount);
+    im.instanceBatches.push_back({mesh, material, layer, scale, im.reservedFirst, 0});
+    im.uploaded = false;
+    return out;
+}
+
+void Renderer::CommitInstances(size_t count) {
+    Impl& im = *_impl;
+    if (!im.reserved) return;
+    count = std::min(count, im.reservedCount);
+    im.instances.Shrink(im.reservedFirst + count);
+    im.instanceBatches.back().count = count;
+    im.reserved = false;
+}
+
+std::span<const InstanceRecord> Renderer::SubmittedInstances() const {
+    return {_impl->instances.Data(), _impl->instances.Size()};
 }
 
 void Renderer::SubmitBillboards(const Vec3* positions, const float* sizes, const Color* colors,
@@ -362,7 +416,8 @@ void Renderer::SubmitBillboards(const Vec3* positions, const float* sizes, const
 
 void Renderer::DiscardSubmissions() {
     _impl->instanceBatches.clear();
-    _impl->instanceData.clear();
+    _impl->instances.Clear();
+    _impl->reserved = false;
     _impl->billboardBatches.clear();
     _impl->billboardData.clear();
     _impl->uploaded = false;
@@ -748,15 +803,17 @@ struct Renderer::FramePass {
             glBindVertexArray(gpu->vao);
             BindMeshColors(*gpu);
             glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
-            const GLsizei stride = kInstanceFloats * sizeof(float);
-            const size_t base = b.first * kInstanceFloats * sizeof(float);
+            const GLsizei stride = sizeof(InstanceRecord);
+            const size_t base = b.first * sizeof(InstanceRecord);
             glEnableVertexAttribArray(Gl::kInstancePos);
-            glVertexAttribPointer(Gl::kInstancePos, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base));
+            glVertexAttribPointer(
+                Gl::kInstancePos, 3, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(base + offsetof(InstanceRecord, position)));
             glVertexAttribDivisor(Gl::kInstancePos, 1);
             glEnableVertexAttribArray(Gl::kInstanceRot);
-            glVertexAttribPointer(Gl::kInstanceRot, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + 3 * sizeof(float)));
+            glVertexAttribPointer(
+                Gl::kInstanceRot, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(base + offsetof(InstanceRecord, rotation)));
             glVertexAttribDivisor(Gl::kInstanceRot, 1);
             glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b.count));
@@ -835,8 +892,9 @@ void Renderer::UploadSubmissions() {
     // One upload of every batch of the frame; each camera then draws from the same buffers.
     Impl& im = *_impl;
     glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.instanceData.size() * sizeof(float)),
-                 im.instanceData.empty() ? nullptr : im.instanceData.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(im.instances.Size() * sizeof(InstanceRecord)),
+                 im.instances.Size() ? im.instances.Data() : nullptr, GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, im.billboardBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.billboardData.size() * sizeof(float)),
                  im.billboardData.empty() ? nullptr : im.billboardData.data(), GL_STREAM_DRAW);

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,17 @@ public:
     // (null: identity) and scaled uniformly by `scale`, in one draw call per camera.
     void SubmitInstances(MeshHandle mesh, MaterialHandle material, const Vec3* positions,
                          const Quat* rotations, size_t count, int layer, float scale = 1.0f);
+    // The same batch written in place, without a staging copy: room for up to `maxCount`
+    // records at the end of this frame's instance buffer, which the caller fills (from any
+    // threads, each writing its own records) and then hands back with CommitInstances, keeping
+    // the first `count`. Null when the mesh is unknown or `maxCount` is 0 (then nothing is to be
+    // committed). The records are uninitialised; nothing else may be submitted in between. The
+    // buffer keeps its capacity from frame to frame.
+    InstanceRecord* ReserveInstances(MeshHandle mesh, MaterialHandle material, size_t maxCount,
+                                     int layer, float scale = 1.0f);
+    void CommitInstances(size_t count);
+    // This frame's instance records so far, in submission order (tests and tools look at them).
+    std::span<const InstanceRecord> SubmittedInstances() const;
     // Camera-facing squares: centre, edge length in world units, colour (null: white). With no
     // texture each square shows a soft round dot; with one, the texture tinted by the colour.
     void SubmitBillboards(const Vec3* positions, const float* sizes, const Color* colors,

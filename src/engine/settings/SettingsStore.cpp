@@ -281,10 +281,13 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
     }
 
     // Every file that holds bytes is checked before it is trusted, including one that reads as
-    // new: only a file that is empty on disk may be taken as a fresh store without a check.
+    // new: only a file that is empty on disk may be taken as a fresh store without a check. The
+    // full check, since the quick one does not see rows out of key order: a lookup would then
+    // miss a key that is there, and each write of it would add a row the next start reads in
+    // place of the newest (a store is a few pages, so the check costs little).
     if (size > 0) {
         std::string check;
-        if ((rc = QueryText(h, "PRAGMA quick_check", check)) != SQLITE_OK) {
+        if ((rc = QueryText(h, "PRAGMA integrity_check", check)) != SQLITE_OK) {
             return FaultFrom(h, rc);
         }
         if (check != "ok") return {Fault::Invalid, "damaged: " + check};
@@ -321,6 +324,11 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
             return FaultFrom(h, rc);
         }
         while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
+            // A key stored as anything but text never equals the text a lookup binds.
+            if (sqlite3_column_type(load.stmt, 0) != SQLITE_TEXT) {
+                values.clear();
+                return {Fault::Invalid, "a key that is not text"};
+            }
             const char* key = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
             std::string keyText(key != nullptr ? key : "",
                                 static_cast<size_t>(sqlite3_column_bytes(load.stmt, 0)));

@@ -281,8 +281,8 @@ void UIDynamic::PlaceCell(GameObject* cell, Vec3 position) const {
 
 Vec3 UIDynamic::GetLocalPositionByIndex(int index) const {
     const int per = PerLine(maxPerLine);
-    // Floor division, so index -1 lands one line before the first (out of its place).
-    const int line = index >= 0 ? index / per : -((-index + per - 1) / per);
+    // Integer division truncates: index -1 lands beside the first cell, out of its place.
+    const int line = index / per;
     const int other = index - line * per;
     const float stepX = cellWidth + widthSpace, stepY = cellHeight + hegithSpace;
     if (arrangement == Arrangement::Vertical)

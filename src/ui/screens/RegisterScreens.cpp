@@ -1,11 +1,16 @@
 #include "ui/screens/RegisterScreens.h"
 
+#include "engine/templates/ComponentRegistry.h"
 #include "ui/framework/UIManager_GetUIClass.h"
 #include "ui/screens/AboutUsUI.h"
+#include "ui/screens/ChaLevelItem.h"
+#include "ui/screens/ChaLevelUI.h"
 #include "ui/screens/CoinUI.h"
 #include "ui/screens/GameOverUI.h"
 #include "ui/screens/GameUI.h"
 #include "ui/screens/GetRewardUI.h"
+#include "ui/screens/LevelItem.h"
+#include "ui/screens/LevelUI.h"
 #include "ui/screens/LuckyBoxUI.h"
 #include "ui/screens/MenuUI.h"
 #include "ui/screens/SettingUI.h"
@@ -14,6 +19,14 @@
 
 void RegisterScreens() {
     RegisterUIWidgets();
+    // The level cells are template types of the level screens' cell templates.
+    Engine::ComponentRegistry::Register(
+        "LevelItem", [](Engine::GameObject& go, const nlohmann::json&, Engine::TemplateContext&) {
+            return go.AddComponent<LevelItem>();
+        });
+    Engine::ComponentRegistry::Register(
+        "ChaLevelItem", [](Engine::GameObject& go, const nlohmann::json&,
+                           Engine::TemplateContext&) { return go.AddComponent<ChaLevelItem>(); });
     UIFRAMEWORK_REGISTER_UI(MenuUI);
     UIFRAMEWORK_REGISTER_UI(GameUI);
     UIFRAMEWORK_REGISTER_UI(SettingUI);
@@ -23,4 +36,6 @@ void RegisterScreens() {
     UIFRAMEWORK_REGISTER_UI(LuckyBoxUI);
     UIFRAMEWORK_REGISTER_UI(SurpriseSkinUI);
     UIFRAMEWORK_REGISTER_UI(GetRewardUI);
+    UIFRAMEWORK_REGISTER_UI(LevelUI);
+    UIFRAMEWORK_REGISTER_UI(ChaLevelUI);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ecs/Transforms.h"
+#include "engine/render/RenderTypes.h"
 #include "washing/flux/FluxComponents.h"
 
 namespace GameLogic::Flux {
@@ -77,29 +78,83 @@ inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict ro
     }
 }
 
+// Four floats and four lane masks as the compiler's generic vectors (SSE on x86-64, NEON on ARM;
+// plain scalar code where there is neither).
+using Float4 = float __attribute__((vector_size(16)));
+using Mask4 = int32_t __attribute__((vector_size(16)));
+
+// The squared distance of a position to the hit point, as the release rule compares it.
+inline float HitDistanceSq(Engine::Vec3 p, Engine::Vec3 hit) {
+    float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// The release rule's distance test for rows p[0..3] at once: lane k is all ones when row k is
+// closer than sqrt(radiusSq). The four positions (x y z x | y z x y | z x y z) are loaded as three
+// vectors and deinterleaved into x, y and z lanes; the arithmetic is HitDistanceSq's, lane by lane,
+// so the test agrees bit for bit with the scalar one.
+inline Mask4 InReach4(const Ecs::Position* p, Float4 hx, Float4 hy, Float4 hz, Float4 radiusSq) {
+    const float* f = reinterpret_cast<const float*>(p);  // Position is three packed floats
+    Float4 a, b, c;
+    std::memcpy(&a, f, sizeof a);
+    std::memcpy(&b, f + 4, sizeof b);
+    std::memcpy(&c, f + 8, sizeof c);
+    // Every shuffle takes its first two lanes from one vector and its last two from the other,
+    // the form one SSE shufps (or two NEON moves) carries out.
+    const Float4 bc1 = __builtin_shufflevector(b, c, 2, 2, 5, 5);  // x2 x2 x3 x3
+    const Float4 ab1 = __builtin_shufflevector(a, b, 1, 1, 4, 4);  // y0 y0 y1 y1
+    const Float4 bc2 = __builtin_shufflevector(b, c, 3, 3, 6, 6);  // y2 y2 y3 y3
+    const Float4 ab2 = __builtin_shufflevector(a, b, 2, 2, 5, 5);  // z0 z0 z1 z1
+    const Float4 cc = __builtin_shufflevector(c, c, 0, 0, 7, 7);   // z2 z2 z3 z3
+    const Float4 x = __builtin_shufflevector(a, bc1, 0, 3, 4, 6);  // x0 x1 x2 x3
+    const Float4 y = __builtin_shufflevector(ab1, bc2, 0, 2, 4, 6);
+    const Float4 z = __builtin_shufflevector(ab2, cc, 0, 2, 4, 6);
+    const Float4 dx = x - hx, dy = y - hy, dz = z - hz;
+    return dx * dx + dy * dy + dz * dz < radiusSq;
+}
+
 // Release pass of one chunk: every attached piece closer to `hit` than sqrt(radiusSq) is flung
 // away from it with a random speed in [1, 5) and a random rotation, set falling, and reported
 // with its query index. `rng` is the chunk's generator (started at kCleanSeed every frame).
 //
 // Almost every piece is out of reach, so the work runs in two passes per block of rows: a
-// distance test over the positions alone that lists the rows in reach (no branch, no call, so the
-// hit point stays in registers and the loop streams one array), then the release of the listed
-// rows in ascending order, which keeps the generator's draws in the same order as one pass would.
+// distance test over the positions alone that lists the rows in reach, then the release of the
+// listed rows in ascending order, which keeps the generator's draws in the same order as one pass
+// would. The test runs eight rows at a time on vectors (InReach4) and looks at single rows only
+// when one of the eight is in reach, so the scan streams the positions at close to memory speed.
 template <class Report>
 inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
                         DirtMoveData* __restrict move, int count, int firstIndex, Engine::Vec3 hit,
                         float radiusSq, DirtRandom& rng, Report&& report) {
     constexpr int kBlock = 1024;
     uint16_t inReach[kBlock];
+    const Float4 hx = {hit.x, hit.x, hit.x, hit.x}, hy = {hit.y, hit.y, hit.y, hit.y},
+                 hz = {hit.z, hit.z, hit.z, hit.z};
+    const Float4 r2 = {radiusSq, radiusSq, radiusSq, radiusSq};
     for (int base = 0; base < count; base += kBlock) {
         const int rows = count - base < kBlock ? count - base : kBlock;
         const Ecs::Position* block = pos + base;
         int found = 0;
-        for (int i = 0; i < rows; ++i) {
-            Engine::Vec3 p = block[i].Value;
-            float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
+        int i = 0;
+        for (; i + 8 <= rows; i += 8) {
+            const Mask4 near0 = InReach4(block + i, hx, hy, hz, r2);
+            const Mask4 near1 = InReach4(block + i + 4, hx, hy, hz, r2);
+            const Mask4 any = near0 | near1;
+            uint64_t lanes[2];
+            std::memcpy(lanes, &any, sizeof lanes);
+            if ((lanes[0] | lanes[1]) == 0) continue;
+            for (int k = 0; k < 4; ++k) {
+                inReach[found] = uint16_t(i + k);
+                found += near0[k] & 1;
+            }
+            for (int k = 0; k < 4; ++k) {
+                inReach[found] = uint16_t(i + 4 + k);
+                found += near1[k] & 1;
+            }
+        }
+        for (; i < rows; ++i) {
             inReach[found] = uint16_t(i);
-            found += int(dx * dx + dy * dy + dz * dz < radiusSq);
+            found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
         }
         for (int k = 0; k < found; ++k) {
             const int i = base + inReach[k];
@@ -127,6 +182,43 @@ inline void ParkDirt(Ecs::Position* __restrict pos, DirtMoveData* __restrict mov
         pos[i].Value = parking;
         move[i].DirtState = EDirtState::OutOfSight;
     }
+}
+
+// Whether a piece is drawn: attached and falling pieces are, parked and fallen ones are not.
+inline bool IsDirtVisible(EDirtState state) {
+    return static_cast<uint32_t>(state) <= static_cast<uint32_t>(EDirtState::Fall);
+}
+
+// The drawn pieces of the first `count` rows: how many, and the row after the last one.
+struct VisibleRows {
+    int count = 0;
+    int end = 0;
+};
+inline VisibleRows CountVisibleDirt(const DirtMoveData* __restrict move, int count) {
+    VisibleRows v;
+    for (int i = 0; i < count; ++i) {
+        const bool drawn = IsDirtVisible(move[i].DirtState);
+        v.count += int(drawn);
+        v.end = drawn ? i + 1 : v.end;
+    }
+    return v;
+}
+
+// Copies the drawn pieces among the first `count` rows, in row order, to `out`; returns how many.
+// Every row is written to the next free record and the write position moves on only for a drawn
+// one: no branch per row, the stores stay sequential. So a hidden row after the last drawn one
+// writes one record past the drawn ones: give `out` room for `count` records, or stop `count` at
+// VisibleRows::end, which writes exactly the drawn records.
+inline int CopyVisibleDirt(const Ecs::Position* __restrict pos, const Ecs::Rotation* __restrict rot,
+                           const DirtMoveData* __restrict move, int count,
+                           Engine::InstanceRecord* __restrict out) {
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        out[k].position = pos[i].Value;
+        out[k].rotation = rot[i].Value;
+        k += int(IsDirtVisible(move[i].DirtState));
+    }
+    return k;
 }
 
 }  // namespace GameLogic::Flux

@@ -42,7 +42,10 @@ static_assert(sizeof(DirtMoveData) == 16);
 
 // The point list in use, its loading stage and the template dirt pieces are made from.
 struct SurfacePointConfig : Ecs::ManagedComponent {
-    std::optional<std::string> ConfigTxt;  // none: the list resource was missing
+    std::optional<std::string> ConfigTxt;  // none: the list resource was missing (or parsed)
+    // The point buffer holds this list, parsed: its text has been dropped, and loading the same
+    // list again takes the points from the buffer. Cleared whenever a new text is put in.
+    bool ListParsed = false;
     EInstantiateState State = EInstantiateState::None;
     Ecs::Entity DirtPrefab;
 };

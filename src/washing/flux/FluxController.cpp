@@ -119,6 +119,7 @@ void FluxController::CheckRefreshConfig() {
     _curConfigName = _configName;
     std::string path = "LvConfig/" + _configName.value_or("");
     _fluxConfig->ConfigTxt = _resources.LoadText ? _resources.LoadText(path) : std::nullopt;
+    _fluxConfig->ListParsed = false;
     if (!_fluxConfig->ConfigTxt)
         Engine::Log::Error("FluxHandler: missing surface point list " + path, kTag);
 }

@@ -6,6 +6,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/templates/TemplateStore.h"
 #include "washing/flux/FluxWorld.h"
+#include "washing/flux/SpawnDirtSystem.h"
 
 namespace GameLogic::Flux {
 namespace {
@@ -53,7 +54,11 @@ void FluxHandler::UpdateWorld(float deltaTime) {
 }
 
 void FluxHandler::SubmitDraw() {
-    if (Ecs::World* world = _controller.World()) _renderPass.Submit(world->GetEntityManager());
+    Ecs::World* world = _controller.World();
+    if (!world) return;
+    const SpawnDirtSystem* spawner = world->GetExistingSystem<SpawnDirtSystem>();
+    _dirtPass.Submit(world->GetEntityManager(), spawner ? spawner->Placements() : 0);
+    _renderPass.Submit(world->GetEntityManager());
 }
 
 Engine::WorldPhases FluxHandler::FramePhases() {

@@ -11,6 +11,7 @@
 #include "ecs/Transforms.h"
 #include "engine/platform/FrameHooks.h"
 #include "framework/singleton/ScenoSingleton.h"
+#include "washing/flux/DirtDrawPass.h"
 #include "washing/flux/FluxController.h"
 
 namespace GameLogic::Flux {
@@ -43,7 +44,7 @@ public:
     FluxController& Controller() { return _controller; }
     // The world's systems for this frame (nothing before Initialize).
     void UpdateWorld(float deltaTime);
-    // The world's drawn entities to the renderer, for this frame.
+    // The dirt that can be seen, and whatever else the world draws, to the renderer.
     void SubmitDraw();
 
     // The app host's world phases, forwarded to the live handler (none yet: nothing to do).
@@ -51,7 +52,8 @@ public:
 
 private:
     FluxController _controller;
-    Ecs::RenderMeshPass _renderPass;
+    DirtDrawPass _dirtPass;
+    Ecs::RenderMeshPass _renderPass{{Ecs::TypeOf<Tag_Dirt>()}};  // whatever else the world draws
 };
 
 }  // namespace GameLogic::Flux

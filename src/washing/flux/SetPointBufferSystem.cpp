@@ -28,6 +28,13 @@ void SetPointBufferSystem::OnUpdate() {
     for (Ecs::Entity configEntity : configs.ToEntityArray()) {
         SurfacePointConfig* config = em.GetComponentObject<SurfacePointConfig>(configEntity);
         if (!config || config->State != EInstantiateState::ReadConfig) continue;
+        if (config->ListParsed && !_bufferEntity.IsNull()) {
+            // The same list again: the buffer still holds its points.
+            const int count = em.GetBuffer<PointBufferElement>(_bufferEntity).Length();
+            if (OnConfigSerialized) OnConfigSerialized.Invoke(count);
+            config->State = EInstantiateState::SetInstantiateValue;
+            continue;
+        }
         if (!config->ConfigTxt) {
             Engine::Log::Error("SetPointBufferSystem: the surface point list has no text", "Flux");
             continue;
@@ -42,8 +49,12 @@ void SetPointBufferSystem::OnUpdate() {
         if (!buffer.IsValid()) continue;
         buffer.Clear();
         buffer.AddRange(_points);
+        // The points live in the buffer now; neither the parse nor the text is kept.
+        _points = {};
         if (!parsed) continue;  // logged by the reader; the buffer keeps what was read
-        int count = int(_points.size());
+        config->ConfigTxt.reset();
+        config->ListParsed = true;
+        int count = buffer.Length();
         if (OnConfigSerialized) OnConfigSerialized.Invoke(count);
         config->State = EInstantiateState::SetInstantiateValue;
     }

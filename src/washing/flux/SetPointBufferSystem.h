@@ -1,8 +1,9 @@
 #pragma once
 // Point loading: when a level's list is to be read, parses SurfacePointConfig.ConfigTxt into the
-// point buffer (element i is point i) and moves the stage on to spawning. Main thread, direct
-// entity changes. A missing or malformed list fails with an error and leaves the stage at
-// ReadConfig, so it is tried (and fails) again every frame.
+// point buffer (element i is point i) and moves the stage on to spawning. The text is dropped once
+// it is parsed (ListParsed): the same list asked for again is taken from the buffer, which holds
+// exactly its points. Main thread, direct entity changes. A missing or malformed list fails with
+// an error and leaves the stage at ReadConfig, so it is tried (and fails) again every frame.
 
 #include <vector>
 
@@ -22,7 +23,7 @@ protected:
 
 private:
     Ecs::Entity _bufferEntity;
-    std::vector<SurfacePoint> _points;  // parse scratch, kept to avoid a new allocation per level
+    std::vector<SurfacePoint> _points;  // parse scratch, released once the buffer has the points
 };
 
 }  // namespace GameLogic::Flux

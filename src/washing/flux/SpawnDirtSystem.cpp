@@ -41,11 +41,12 @@ void SpawnDirtSystem::OnUpdate() {
             _bufferEntity = FindPointBufferEntity(em, "SpawnDirtSystem");
             if (_bufferEntity.IsNull()) continue;
         }
-        auto buffer = em.GetBuffer<PointBufferElement>(_bufferEntity);
-        _points.clear();
-        for (const PointBufferElement& p : buffer.AsSpan()) _points.push_back(p.Value);
-        const int n = int(_points.size());
+        // The points are read in place: a batch touches only its own (a copy of the whole
+        // buffer per batch cost 12 MB at a million points).
+        auto points = em.GetBuffer<PointBufferElement>(_bufferEntity).AsSpan();
+        const int n = int(points.size());
 
+        ++_placements;
         // Reuse: the first r pieces in listing order take points 0..r-1, the rest are parked.
         if (_pointindex == 0 && !_dirt.IsEmpty()) {
             const int m = _dirt.CalculateEntityCount();
@@ -58,7 +59,7 @@ void SpawnDirtSystem::OnUpdate() {
                 for (int i = 0; i < chunk.Count(); ++i) {
                     int k = first + i;
                     bool used = k < n;
-                    pos[i].Value = used ? _points[k] : OUT_SIGHT_POS;
+                    pos[i].Value = used ? points[size_t(k)].Value : OUT_SIGHT_POS;
                     rot[i].Value = Engine::Quat::Identity();
                     move[i] = DirtMoveData{used ? EDirtState::Attach : EDirtState::OutOfSight, {}};
                 }
@@ -76,9 +77,11 @@ void SpawnDirtSystem::OnUpdate() {
             }
             _created.clear();
             em.Instantiate(config->DirtPrefab, e - s, _created);
+            // New entities may have moved buffer storage: read the points again.
+            points = em.GetBuffer<PointBufferElement>(_bufferEntity).AsSpan();
             for (int i = s; i < e; ++i) {
                 Ecs::Entity piece = _created[size_t(i - s)];
-                em.SetComponentData(piece, Ecs::Position{_points[size_t(i)]});
+                em.SetComponentData(piece, Ecs::Position{points[size_t(i)].Value});
                 em.SetComponentData(piece, Ecs::Rotation{Engine::Quat::Identity()});
                 em.SetComponentData(piece, DirtMoveData{EDirtState::Attach, {}});
             }

@@ -23,6 +23,10 @@ public:
 
     int PointIndex() const { return _pointindex; }
     int Interval() const { return _interval; }
+    // Counts the frames in which this system placed pieces. Only placing makes a hidden piece
+    // visible again (every other step only hides), so while it stands still a world without
+    // visible dirt stays so (DirtDrawPass relies on it).
+    uint64_t Placements() const { return _placements; }
 
 protected:
     void OnCreate() override;
@@ -32,8 +36,8 @@ private:
     Ecs::Entity _bufferEntity;
     int _pointindex = 0;
     int _interval = 0;
+    uint64_t _placements = 0;
     Ecs::EntityQuery _dirt;
-    std::vector<Engine::Vec3> _points;
     std::vector<Ecs::Entity> _created;
 };
 

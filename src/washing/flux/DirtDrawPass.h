@@ -1,0 +1,51 @@
+#pragma once
+// Hands the dirt that can be seen to the renderer, once per frame: attached and falling pieces.
+// Parked (OutOfSight) and fallen (FallComplete) pieces are not submitted, so they cost neither
+// upload nor vertex work.
+//
+// Every piece is made from the world's one dirt template (SpawnDirtSystem) and all of them go
+// when the template changes (FluxController), so every piece has the template's look and the
+// dirt is one instanced batch with that look. The pass copies each chunk's visible rows straight
+// into the renderer's instance buffer (Renderer::ReserveInstances): one copy, no per-row branch
+// (CopyVisibleDirt). Large worlds are split over the workers: a count of the visible rows per
+// chunk, then the copies, each chunk at its own offset, so the order is the listing order either
+// way. Waits for the jobs that write the dirt. Main thread; keeps its lists between frames, so a
+// steady world allocates nothing.
+
+#include <vector>
+
+#include "ecs/EntityManager.h"
+#include "ecs/Transforms.h"
+#include "washing/flux/FluxComponents.h"
+
+namespace GameLogic::Flux {
+
+class DirtDrawPass {
+public:
+    // Worlds with at least this many pieces are copied by all workers (below, the fork and join
+    // costs more than the copy: about 1 ns a piece on one core).
+    static constexpr int kParallelRows = 64 * 1024;
+
+    // Submits this frame's visible dirt; returns the number of pieces submitted. `placements`
+    // is SpawnDirtSystem::Placements(): when the last frame had no visible piece and nothing has
+    // been placed since, none can have become visible, and the pass costs nothing (a won level).
+    size_t Submit(Ecs::EntityManager& em, uint64_t placements);
+
+private:
+    size_t Copy(Ecs::EntityManager& em);
+
+    struct ChunkRows {
+        const Ecs::Position* pos;
+        const Ecs::Rotation* rot;
+        const DirtMoveData* move;
+        int count;     // rows to copy
+        size_t first;  // where the chunk's first drawn row goes
+    };
+    Ecs::EntityQuery _dirt;
+    Ecs::EntityQuery _configs;
+    std::vector<ChunkRows> _chunks;
+    bool _noneVisible = false;  // the last frame drew nothing...
+    uint64_t _placements = 0;   // ...with this many placements
+};
+
+}  // namespace GameLogic::Flux

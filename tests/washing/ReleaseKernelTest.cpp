@@ -1,0 +1,84 @@
+// The release pass against the rule written as one plain loop: the same pieces released, the
+// same reports in the same order, the same speeds and rotations, bit for bit, whatever the row
+// count does to the eight-row steps and the blocks of the scan.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "washing/flux/DirtKernels.h"
+
+namespace {
+
+using namespace GameLogic::Flux;
+
+struct Pieces {
+    std::vector<Ecs::Position> pos;
+    std::vector<Ecs::Rotation> rot;
+    std::vector<DirtMoveData> move;
+    std::vector<int> reports;
+};
+
+// The rule in one pass: attached and closer than the radius, drawn in row order.
+void ReleaseByTheRule(Pieces& d, int firstIndex, Engine::Vec3 hit, float radiusSq) {
+    DirtRandom rng;
+    for (size_t i = 0; i < d.pos.size(); ++i) {
+        const Engine::Vec3 p = d.pos[i].Value;
+        const float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (!(d2 < radiusSq) || d.move[i].DirtState != EDirtState::Attach) continue;
+        const Engine::Vec3 dir =
+            d2 > 0 ? Engine::Vec3{dx, dy, dz} / std::sqrt(d2) : Engine::Vec3{0, 1, 0};
+        d.move[i].Velocity = dir * (1.0f + 4.0f * rng.NextFloat());
+        d.rot[i].Value = rng.NextRotation();
+        d.move[i].DirtState = EDirtState::Fall;
+        d.reports.push_back(firstIndex + int(i));
+    }
+}
+
+// Pieces scattered around the hit, a third in reach, some exactly on the radius (not released),
+// some on the hit point, some already falling.
+Pieces Scatter(int count, Engine::Vec3 hit, float radius, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> u(-2.0f * radius, 2.0f * radius);
+    Pieces d;
+    for (int i = 0; i < count; ++i) {
+        Engine::Vec3 p{hit.x + u(gen), hit.y + u(gen), hit.z + u(gen)};
+        if (i % 97 == 5) p = {hit.x + radius, hit.y, hit.z};  // d2 == radius^2 in float
+        if (i % 101 == 7) p = hit;
+        d.pos.push_back({p});
+        d.rot.push_back({Engine::Quat::Identity()});
+        d.move.push_back({i % 13 == 3 ? EDirtState::Fall : EDirtState::Attach, {}});
+    }
+    return d;
+}
+
+bool SameBits(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
+
+TEST(ReleaseKernel, MatchesTheOnePassRuleForEveryRowCount) {
+    const Engine::Vec3 hit{0.25f, -0.5f, 1.0f};
+    const float radius = 0.5f;  // radius^2 exact in float, so the boundary pieces sit on it
+    for (int count : {1, 3, 7, 8, 9, 15, 16, 17, 1000, 1023, 1024, 1025, 1031, 3000, 4100}) {
+        SCOPED_TRACE(count);
+        Pieces expected = Scatter(count, hit, radius, unsigned(count));
+        Pieces got = expected;
+        ReleaseByTheRule(expected, 40, hit, radius * radius);
+        DirtRandom rng;
+        ReleaseDirt(got.pos.data(), got.rot.data(), got.move.data(), count, 40, hit,
+                    radius * radius, rng, [&](int index) { got.reports.push_back(index); });
+        EXPECT_EQ(got.reports, expected.reports);
+        if (count >= 16) {
+            EXPECT_FALSE(expected.reports.empty());
+        }
+        EXPECT_TRUE(
+            SameBits(got.move.data(), expected.move.data(), sizeof(DirtMoveData) * size_t(count)));
+        EXPECT_TRUE(
+            SameBits(got.rot.data(), expected.rot.data(), sizeof(Ecs::Rotation) * size_t(count)));
+    }
+}
+
+}  // namespace
