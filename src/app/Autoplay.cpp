@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "java/desktop/DesktopSdk.h"
 #include "levels/LevelManager.h"
 #include "ui/framework/UIManager.h"
 
@@ -35,6 +36,10 @@ constexpr const char* kShopGrid = "/UIRoot/TopCanvas/ShopUI/GunSkinObj";
 constexpr uint64_t kShopScrollFrames = 24;      // one drag over the grid
 constexpr uint64_t kShopSettleFrames = 40;      // the grid's glide after the drag
 constexpr uint64_t kVideoTimeoutFrames = 1200;  // a video that never pays
+// Looks at an offer, a prize and an ad before acting on it.
+constexpr uint64_t kOfferLookFrames = 60;
+constexpr uint64_t kPrizeLookFrames = 100;
+constexpr uint64_t kAdLookFrames = 45;
 
 const char* CanvasOf(const char* screen) {
     const std::string s = screen;
@@ -44,6 +49,19 @@ const char* CanvasOf(const char* screen) {
 }
 
 }  // namespace
+
+bool AutoplayOptions::ParseHold(const std::string& text) {
+    const size_t colon = text.find(':');
+    holdScreen = text.substr(0, colon);
+    holdCount = 1;
+    if (holdScreen.empty()) return false;
+    if (colon == std::string::npos) return true;
+    const std::string n = text.substr(colon + 1);
+    if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    holdCount = std::stoi(n);
+    return holdCount >= 1;
+}
 
 Autoplay::Autoplay(AutoplayOptions options) : _options(options) {
     using Settings = AutoplayOptions::Settings;
@@ -128,11 +146,108 @@ void Autoplay::Sweep(uint64_t frame) {
     ++_drags;
 }
 
+bool Autoplay::Looked(const std::string& key, uint64_t frame, uint64_t frames) {
+    if (_lookKey != key) {
+        _lookKey = key;
+        _lookSince = frame;
+    }
+    return frame - _lookSince >= frames;
+}
+
+bool Autoplay::CheckHold() {
+    if (_options.holdScreen.empty()) return false;
+    const bool showing = UIManager::Instance().IsTheUIShowing(_options.holdScreen);
+    if (showing && !_holdShowing) ++_holdSeen;
+    _holdShowing = showing;
+    if (showing && _holdSeen >= _options.holdCount) {
+        Engine::Log::Info("Holding at " + _options.holdScreen, kTag);
+        _stopped = true;
+    }
+    return _stopped;
+}
+
+bool Autoplay::HandleFullScreenAd(uint64_t frame) {
+    auto sdk = Engine::Java::Desktop::InstalledDesktopSdk();
+    if (!sdk || sdk->Overlays().FullScreen().empty()) return false;
+    const Engine::Java::Desktop::FullScreenOverlay& top = sdk->Overlays().FullScreen().back();
+    if (top.kind == Engine::Java::Desktop::OverlayKind::RewardedVideo) {
+        // Watched to the end; the wait for its reward starts again when it closes.
+        if (_lookKey == "video") _lookSince = frame;
+        return true;
+    }
+    if (!Looked("interstitial", frame, kAdLookFrames)) return true;
+    const float w = static_cast<float>(Engine::Renderer::Instance().WindowWidth());
+    const float h = static_cast<float>(Engine::Renderer::Instance().WindowHeight());
+    const Engine::Java::Desktop::NormRect b =
+        top.button.Empty() ? top.close : top.button;  // the card's big close button
+    Tap(frame, {(b.x + b.w * 0.5f) * w, (1.0f - (b.y + b.h * 0.5f)) * h});
+    ++_interstitials;
+    _lookKey.clear();
+    return true;
+}
+
+bool Autoplay::HandleRewardScreens(uint64_t frame) {
+    UIManager& ui = UIManager::Instance();
+    if (ui.IsTheUIShowing("GetRewardUI")) {
+        if (!Looked("prize", frame, kPrizeLookFrames)) return true;
+        if (auto at = WidgetCenter("GetRewardUI", "Close")) {
+            Tap(frame, *at);
+            ++_prizes;
+            _lookKey.clear();
+        }
+        return true;
+    }
+    const char* window = ui.IsTheUIShowing("SurpriseSkinUI") ? "SurpriseSkinUI"
+                         : ui.IsTheUIShowing("LuckyBoxUI")   ? "LuckyBoxUI"
+                                                             : nullptr;
+    if (!window) {
+        _openWindow.clear();
+        return false;
+    }
+    if (_openWindow != window) {
+        // A new window: the player decides once what to do with it.
+        _openWindow = window;
+        ++_rewardWindows;
+        _videoTapped = false;
+        const bool lucky = _openWindow == "LuckyBoxUI";
+        _watchThisWindow = !lucky || (_luckyBoxes++ % 2) == 1;
+        _lookKey.clear();
+    }
+    // A tap that found no video (it came while the window was still popping in, say) is
+    // tried again.
+    if (_videoTapped && Looked("video", frame, 2 * kOfferLookFrames)) _videoTapped = false;
+    if (_watchThisWindow && !_videoTapped) {
+        if (!Looked("offer", frame, kOfferLookFrames)) return true;
+        if (auto at = WidgetCenter(window, "Image/ADGet")) {
+            Tap(frame, *at);
+            if (_lookKey == "offer") ++_videosWatched;  // retries are not counted again
+            _videoTapped = true;
+            _lookKey.clear();
+            Looked("video", frame, 0);
+            return true;
+        }
+        // No video to watch: give up like the others.
+        _watchThisWindow = false;
+    }
+    if (!_watchThisWindow) {
+        if (auto at = WidgetCenter(window, "Image/Close")) {
+            Tap(frame, *at);
+            ++_windowsGivenUp;
+        }
+    }
+    return true;
+}
+
 void Autoplay::Tick(uint64_t frame) {
-    if (_stopped || frame < _busyUntil || Engine::Input::Instance().IsTouching()) return;
+    if (_stopped || CheckHold() || frame < _busyUntil || Engine::Input::Instance().IsTouching())
+        return;
     LevelManager& levels = LevelManager::Instance();
     UIManager& ui = UIManager::Instance();
     if (_options.shop && ShopTick(frame)) return;
+
+    // Ads and reward windows sit above everything else, the level that may be starting
+    // behind them included.
+    if (HandleFullScreenAd(frame) || HandleRewardScreens(frame)) return;
 
     if (ui.IsTheUIShowing("GameOverUI")) {
         const bool back =

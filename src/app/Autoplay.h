@@ -21,6 +21,13 @@
 //                           the rewarded video and play it; otherwise (not at the launch),
 //                           open "Levels", scroll the list down and up and replay the last
 //                           passed level
+//   reward window           surprise skin: wait a moment, tap the video button and watch to the
+//                           end; lucky box: every other one likewise, the others are given up
+//                           with the close button as soon as it appears
+//   prize screen            a look, then "Close"
+//   interstitial ad         a look, then its close button (the ad stand-in's card)
+//   hold (optional)         once a given screen has shown a given number of times, stop and
+//                           leave the game as it stands (for screenshots)
 //   settings (optional)     on the first visit of the menu, before starting: open the settings
 //                           overlay and flip the music and vibration switches, then close it
 //                           ("toggle"), or open it and stop playing, to look at it ("open")
@@ -45,6 +52,12 @@ struct AutoplayOptions {
     int backEvery = 3;  // every n-th result presses "Back" instead of "Next"; 0: never
     enum class Settings { None, Toggle, Open } settings = Settings::None;
     bool shop = false;  // visit the skin shop from the menu (see above)
+    // Stop once this screen has been shown `holdCount` times; empty: never.
+    std::string holdScreen;
+    int holdCount = 1;
+
+    // "SCREEN" or "SCREEN:N" (N >= 1); false when malformed.
+    bool ParseHold(const std::string& text);
 };
 
 class Autoplay {
@@ -61,6 +74,11 @@ public:
     int Drags() const { return _drags; }
     int SkinsBought() const { return _skinsBought; }
     int SkinsUnlockedByVideo() const { return _skinsByVideo; }
+    int RewardWindows() const { return _rewardWindows; }
+    int VideosWatched() const { return _videosWatched; }
+    int WindowsGivenUp() const { return _windowsGivenUp; }
+    int Prizes() const { return _prizes; }
+    int Interstitials() const { return _interstitials; }
     // Passed levels chosen again from the level list, challenge levels unlocked by video.
     int Replays() const { return _replays; }
     int Unlocks() const { return _unlocks; }
@@ -70,6 +88,15 @@ private:
     std::optional<Engine::Vec2> WidgetCenter(const char* screen, const char* path) const;
     void Tap(uint64_t frame, Engine::Vec2 at);
     void Sweep(uint64_t frame);
+    // The ad stand-in's full-screen ads: an interstitial is closed after a look, a video is
+    // watched. True while one is up.
+    bool HandleFullScreenAd(uint64_t frame);
+    // The reward windows and the prize screen. True while one is showing.
+    bool HandleRewardScreens(uint64_t frame);
+    // Counts the showings of the hold screen; true once the player is to stop.
+    bool CheckHold();
+    // Waits `frames` frames from the first call for `key`; true once they have passed.
+    bool Looked(const std::string& key, uint64_t frame, uint64_t frames);
     // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
     Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
     // The shop visit (AutoplayShop.cpp). VisitShop opens the shop from the menu when a skin is
@@ -117,6 +144,20 @@ private:
     Engine::Vec2 _pose{};
     uint64_t _playFrames = 0;  // frames of sweeping in the current level
 
+    int _rewardWindows = 0;
+    int _videosWatched = 0;
+    int _windowsGivenUp = 0;
+    int _prizes = 0;
+    int _interstitials = 0;
+    int _luckyBoxes = 0;
+    // What the player does with the window now open: watch its video or give up.
+    bool _watchThisWindow = false;
+    std::string _openWindow;  // the reward window being dealt with; empty when none
+    bool _videoTapped = false;
+    std::string _lookKey;  // what Looked is timing, and since when
+    uint64_t _lookSince = 0;
+    int _holdSeen = 0;
+    bool _holdShowing = false;
     // The level-list visit of the current menu stay.
     enum class Visit { None, Levels, Challenge, Done };
     Visit _visit = Visit::None;

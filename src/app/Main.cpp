@@ -2,11 +2,13 @@
 
 #include "Config/ConfigManger.h"
 #include "app/GameManager.h"
+#include "app/RewardWindowLinks.h"
 #include "audio/SoundConst.h"
 #include "audio/SoundManager.h"
 #include "economy/PlayerData.h"
 #include "economy/SkinManager.h"
 #include "economy/SkinViewManager.h"
+#include "economy/reward/RewardWindowManager.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
@@ -53,6 +55,11 @@ std::vector<Main::StartupStep> Main::StartupSteps() {
                                     "Main");
          }},
         {"AdsController", [] { InitializeSceneSingleton<AdsController>("AdsController"); }},
+        {"RewardWindowManager",
+         [] {
+             RewardWindowManager::Instance().SetHost(&RewardWindowLinks::Instance());
+             RewardWindowManager::Instance().Initialize();
+         }},
         {"LaunchGame", [] { GameManager::Instance().LaunchGame(); }},
         {"ShowBannerAD",
          [] {

@@ -7,9 +7,9 @@
 // Start-up order (each step completes before the next): online pacing values, config tables
 // (with localization), sound, screens, coins, skins, the skin preview (one free view), levels
 // (with the washing world, the water gun and the splash pool), game flow, analytics, the ad
-// manager, the ad placement; then the game flow opens the menu and loads the current level
-// behind it, the banner shows and the music starts. The reward windows join at their place
-// once they exist.
+// manager, the ad placement, the reward windows (last: they read the normal track); then the
+// game flow opens the menu and loads the current level behind it, the banner shows and the
+// music starts.
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 // loads the start scene and runs the frame loop; the scene's "Main" brings the game up.
 //
 //   washgame [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S] [--data-dir DIR]
-//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open] [--autoplay-shop]]
-//            [--sync-frames]
+//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open] [--autoplay-shop]
+//             [--autoplay-hold SCREEN[:N]]] [--reward-seed N] [--sync-frames]
 //            [--script FILE]
 //            [--record FILE] [--stats]
 //            [--sdk-config FILE] [--sdk-trace FILE]
@@ -14,6 +14,10 @@
 //                            the cheapest coin skin it can pay for, or once a video skin
 //   --autoplay-settings M    before the first start: "toggle" flips the music and vibration
 //                            switches in the settings overlay, "open" opens it and stops there
+//   --autoplay-hold S[:N]    stops once the screen S has been shown N times (default 1), leaving
+//                            it open (for screenshots of e.g. LuckyBoxUI or GetRewardUI)
+//   --reward-seed N  the reward windows' picks from a generator seeded with N instead of the
+//                platform's random source, so a scripted run meets the same windows again
 //   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
 //   --sync-frames  waits for each frame's drawing to finish before the next one begins (off-screen
 //                runs: true frame times, and a bounded queue in the software rasteriser)
@@ -39,6 +43,7 @@
 #include "audio/SoundManager.h"
 #include "audio/VibratorTool.h"
 #include "economy/PlayerData.h"
+#include "economy/reward/RewardWindowManager.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppHost.h"
@@ -72,6 +77,7 @@ struct GameArgs {
     std::string script;
     std::string record;
     std::string javaBackend{App::kJavaBackendDesktop};
+    std::optional<uint32_t> rewardSeed;
 };
 
 bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
@@ -103,6 +109,18 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
                 Engine::Log::Error("washgame: --autoplay-settings is toggle or open, not " + mode);
                 return false;
             }
+        } else if (a == "--autoplay-hold") {
+            std::string hold;
+            if (!value(hold) || !out.autoplayOptions.ParseHold(hold)) {
+                Engine::Log::Error("washgame: --autoplay-hold is SCREEN or SCREEN:N");
+                return false;
+            }
+        } else if (a == "--reward-seed") {
+            std::string n;
+            if (!value(n) || n.empty() || n.size() > 9 ||
+                n.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            out.rewardSeed = static_cast<uint32_t>(std::stoul(n));
         } else if (a == "--stats") {
             out.stats = true;
         } else if (a == "--sync-frames") {
@@ -322,6 +340,10 @@ int main(int argc, char** argv) {
     if (Engine::GameObject* cam = scene.Find("/UIRoot/UICamera"))
         uiHost.SetUICamera(cam->GetComponent<Engine::Camera>());
 
+    if (args.rewardSeed)
+        RewardWindowManager::Instance().SetRandomSource(
+            std::make_shared<PlatformRewardRandom>(*args.rewardSeed));
+
     std::unique_ptr<App::Autoplay> autoplay;
     if (args.autoplay) autoplay = std::make_unique<App::Autoplay>(args.autoplayOptions);
     if (!args.script.empty()) {
@@ -371,8 +393,11 @@ int main(int argc, char** argv) {
     if (autoplay)
         std::printf(
             "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins bought, "
-            "%d by video\n",
+            "%d by video, %d reward windows (%d videos watched, %d given up), %d prizes, "
+            "%d interstitials closed\n",
             autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
-            autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo());
+            autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo(),
+            autoplay->RewardWindows(), autoplay->VideosWatched(), autoplay->WindowsGivenUp(),
+            autoplay->Prizes(), autoplay->Interstitials());
     return code;
 }

@@ -49,9 +49,10 @@ protected:
 TEST_F(AppFlow, StartUpInitialisesEveryManagerBeforeTheMenuThenBannerAndMusic) {
     main->RunStartup();
     const std::vector<std::string> expected = {
-        "RozezaConfig",  "ConfigManger",    "SoundManager", "UIManager",    "PlayerData",
-        "SkinManager",   "SkinViewManager", "LevelManager", "GameManager",  "GameAnalyticsManager",
-        "GameADManager", "AdsController",   "LaunchGame",   "ShowBannerAD", "PlayMusic"};
+        "RozezaConfig",        "ConfigManger",         "SoundManager",    "UIManager",
+        "PlayerData",          "SkinManager",          "SkinViewManager", "LevelManager",
+        "GameManager",         "GameAnalyticsManager", "GameADManager",   "AdsController",
+        "RewardWindowManager", "LaunchGame",           "ShowBannerAD",    "PlayMusic"};
     EXPECT_EQ(main->CompletedSteps(), expected);
 
     // The effects: the pacing values were asked before the banner, the three screens are open

@@ -8,11 +8,14 @@
 #include "ui/screens/CoinUI.h"
 #include "ui/screens/GameOverUI.h"
 #include "ui/screens/GameUI.h"
+#include "ui/screens/GetRewardUI.h"
 #include "ui/screens/LevelItem.h"
 #include "ui/screens/LevelUI.h"
+#include "ui/screens/LuckyBoxUI.h"
 #include "ui/screens/MenuUI.h"
 #include "ui/screens/SettingUI.h"
 #include "ui/screens/ShopUI.h"
+#include "ui/screens/SurpriseSkinUI.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 void RegisterScreens() {
@@ -31,6 +34,9 @@ void RegisterScreens() {
     UIFRAMEWORK_REGISTER_UI(AboutUsUI);
     UIFRAMEWORK_REGISTER_UI(CoinUI);
     UIFRAMEWORK_REGISTER_UI(GameOverUI);
+    UIFRAMEWORK_REGISTER_UI(LuckyBoxUI);
+    UIFRAMEWORK_REGISTER_UI(SurpriseSkinUI);
+    UIFRAMEWORK_REGISTER_UI(GetRewardUI);
     UIFRAMEWORK_REGISTER_UI(LevelUI);
     UIFRAMEWORK_REGISTER_UI(ChaLevelUI);
     UIFRAMEWORK_REGISTER_UI(ShopUI);

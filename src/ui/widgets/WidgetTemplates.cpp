@@ -13,6 +13,7 @@
 #include "ui/widgets/Empty4Raycast.h"
 #include "ui/widgets/Gradient.h"
 #include "ui/widgets/GuideArrow.h"
+#include "ui/widgets/SpinningRays.h"
 #include "ui/widgets/TweenNumber.h"
 #include "ui/widgets/UIActiveSwitch.h"
 #include "ui/widgets/UIButton.h"
@@ -72,6 +73,14 @@ void RegisterUIWidgets() {
             g->topColor = TJ::ReadColor(p, "topColor", g->topColor, &ctx);
             g->bottomColor = TJ::ReadColor(p, "bottomColor", g->bottomColor, &ctx);
             return g;
+        });
+    ComponentRegistry::Register(
+        "SpinningRays", [](GameObject& go, const json& p, TemplateContext& ctx) {
+            auto* r = go.AddComponent<SpinningRays>();
+            r->degreesPerSecond = TJ::Float(p, "degreesPerSecond", r->degreesPerSecond, &ctx);
+            r->pulse = TJ::Float(p, "pulse", r->pulse, &ctx);
+            r->pulseSeconds = TJ::Float(p, "pulseSeconds", r->pulseSeconds, &ctx);
+            return r;
         });
     ComponentRegistry::Register("TweenNumber", [](GameObject& go, const json&, TemplateContext&) {
         return go.AddComponent<TweenNumber>();
