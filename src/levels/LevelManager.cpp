@@ -1,8 +1,8 @@
 #include "levels/LevelManager.h"
 
 #include "Config/ConfigManger.h"
-#include "engine/log/Log.h"
 #include "engine/animation/Animator.h"
+#include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
