@@ -5,7 +5,7 @@
 //            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open] [--autoplay-shop]
 //             [--autoplay-hold SCREEN[:N]]] [--reward-seed N] [--sync-frames]
 //            [--script FILE]
-//            [--record FILE] [--stats]
+//            [--record FILE] [--stats] [--log-debug]
 //            [--sdk-config FILE] [--sdk-trace FILE]
 //
 //   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
@@ -24,6 +24,7 @@
 //   --stats      prints each level's start (id, resident memory) and frames to completion, the
 //                saved progress at start and at exit, the median frame time and the CPU time
 //                per frame outside drawing
+//   --log-debug  also prints the debug lines (every vibration pulse), which are off by default
 
 #include <malloc.h>
 #include <algorithm>
@@ -123,6 +124,8 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             out.rewardSeed = static_cast<uint32_t>(std::stoul(n));
         } else if (a == "--stats") {
             out.stats = true;
+        } else if (a == "--log-debug") {
+            Engine::Log::SetPrintLevel(Engine::LogLevel::Debug);
         } else if (a == "--sync-frames") {
             out.syncFrames = true;
         } else if (a == "--script") {
@@ -394,10 +397,10 @@ int main(int argc, char** argv) {
         std::printf(
             "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins bought, "
             "%d by video, %d reward windows (%d videos watched, %d given up), %d prizes, "
-            "%d interstitials closed\n",
+            "%d interstitials closed, %d drags towards the guide's arrow\n",
             autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
             autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo(),
             autoplay->RewardWindows(), autoplay->VideosWatched(), autoplay->WindowsGivenUp(),
-            autoplay->Prizes(), autoplay->Interstitials());
+            autoplay->Prizes(), autoplay->Interstitials(), autoplay->GuidedDrags());
     return code;
 }

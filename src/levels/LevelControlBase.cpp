@@ -33,12 +33,15 @@ void LevelControlBase::Initialize() {
 }
 
 void LevelControlBase::LevelLoad() {
-    if (_lvModel) LevelClear();
+    // The model on show stays until the next one's dirt is in place (OnDirtLoadComplete swaps
+    // them in one frame), so no frame between two levels shows an empty stage.
     if (!_fluxHandler) {
+        LevelClear();
         Engine::Log::Error("Level load: no washing world to load the dirt into", kTag);
         return;
     }
     if (!_curLevelData) {
+        LevelClear();
         Engine::Log::Error("Level load: the level table has no levels", kTag);
         return;
     }
@@ -53,6 +56,7 @@ void LevelControlBase::OnDirtLoadComplete(int32_t num) {
         std::string(Const::LevelModelPath) + (_curLevelData ? _curLevelData->Model : std::string());
     const Engine::GameObject* model = Engine::TemplateStore::Instance().Load(path);
     if (ModelRotate* rotate = _levelManager.ModelRotate()) rotate->SetState(EModelState::Idle);
+    LevelClear();
     Engine::Transform* root = _levelManager.ModelRoot();
     if (model && root && root->gameObject()->GetScene()) {
         Engine::GameObject* clone = root->gameObject()->GetScene()->Instantiate(*model, root);

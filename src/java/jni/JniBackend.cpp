@@ -1,5 +1,6 @@
 #include "java/jni/JniBackend.h"
 
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -379,6 +380,10 @@ void JNICALL NativeLog(JNIEnv* env, jclass, jstring line) {
     Log::Info(ToStdString(env, line));
 }
 
+void JNICALL NativeDebug(JNIEnv* env, jclass, jstring line) {
+    Log::Debug(ToStdString(env, line));
+}
+
 }  // namespace
 
 JniBackend::JniBackend(JavaVM* vm) : _shared(std::make_shared<Shared>()) {
@@ -401,8 +406,10 @@ JniBackend::JniBackend(JavaVM* vm) : _shared(std::make_shared<Shared>()) {
          reinterpret_cast<void*>(&NativeSendMessage)},
         {const_cast<char*>("log"), const_cast<char*>("(Ljava/lang/String;)V"),
          reinterpret_cast<void*>(&NativeLog)},
+        {const_cast<char*>("debug"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&NativeDebug)},
     };
-    if (env->RegisterNatives(bridge, natives, 2) != JNI_OK) {
+    if (env->RegisterNatives(bridge, natives, static_cast<jint>(std::size(natives))) != JNI_OK) {
         if (auto thrown = TakeException(env))
             Log::Error("Java VM: the native methods of " + std::string(kNativeBridgeClass) +
                        " cannot be registered: " + *thrown);

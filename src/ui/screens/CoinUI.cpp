@@ -17,6 +17,7 @@
 #include "engine/ui/UIResources.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
+#include "ui/framework/UIManager.h"
 
 void CoinUI::OnShow(const UIArgs&) {
     SetNum();
@@ -40,6 +41,26 @@ void CoinUI::OnCoinChange(int32_t cur, int32_t delta) {
     if (delta > 0) FlyCoins(delta);
 }
 
+Engine::Vec2 CoinUI::FlightStart(const Engine::UI::RectTransform& root,
+                                 const Engine::UI::RectTransform& icon) const {
+    // In anchored units of the icon (whose anchor is the root's top right corner): the result
+    // card's coin line while the card shows, as that is what is being paid, else the middle of
+    // the screen.
+    const Engine::UI::Rect r = root.GetRect();
+    const Engine::Vec2 anchor{r.x + icon.AnchorMin().x * r.width,
+                              r.y + icon.AnchorMin().y * r.height};
+    Engine::Vec2 local{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    Engine::Scene* scene = Engine::Scene::Active();
+    if (scene && UIManager::Instance().IsTheUIShowing(kPaidFrom.screen)) {
+        Engine::GameObject* line = scene->Find(kPaidFrom.path);
+        auto* lineRect = line && line->ActiveInHierarchy()
+                             ? line->GetComponent<Engine::UI::RectTransform>()
+                             : nullptr;
+        if (lineRect) local = root.ScreenToLocal(lineRect->WorldBounds().Center());
+    }
+    return local - anchor;
+}
+
 void CoinUI::FlyCoins(int32_t earned) {
     if (!Tran_UIRoot) return;
     Engine::Transform* iconT = Tran_UIRoot->Find("Icon");
@@ -49,14 +70,14 @@ void CoinUI::FlyCoins(int32_t earned) {
     auto* rootRect = Tran_UIRoot->gameObject()->GetComponent<Engine::UI::RectTransform>();
     if (!icon || !iconRect || !rootRect) return;
     const int32_t count = std::clamp(earned / kCoinsPerIcon, kMinFlyingCoins, kMaxFlyingCoins);
-    const Engine::Vec2 size = rootRect->Size();
     const Engine::Vec2 target = iconRect->AnchoredPosition();
+    const Engine::Vec2 from = FlightStart(*rootRect, *iconRect);
     for (int32_t i = 0; i < count; ++i) {
-        // Every coin starts near the middle of the screen (the icons are anchored at the top
-        // right corner) and curves into the counter's icon, a little later than the one before.
+        // Every coin starts near `from` and curves into the counter's icon, a little later than
+        // the one before.
         const float spread = static_cast<float>((_flights++ * 7919u) % 360u) * Engine::kDeg2Rad;
-        const Engine::Vec2 start{-size.x * 0.5f + 110.0f * std::cos(spread),
-                                 -size.y * 0.5f + 110.0f * std::sin(spread)};
+        const Engine::Vec2 start{from.x + 110.0f * std::cos(spread),
+                                 from.y + 60.0f * std::sin(spread)};
         Engine::GameObject* coin = Engine::GameObject::Create("FlyingCoin", Tran_UIRoot);
         coin->SetLayer(Engine::Layers::UI);
         Engine::UI::RectTransform* rect = Engine::UI::EnsureRectTransform(coin);

@@ -1,12 +1,14 @@
 #pragma once
 // The coin counter, open for the life of the app. It shows the balance when opened and, while
 // shown, counts from the old balance to the new one over a second at every change. When coins
-// are earned, a few coin icons fly from the middle of the screen into the counter's icon, which
-// bounces as each arrives.
+// are earned, a few coin icons fly into the counter's icon, which bounces as each arrives: from
+// the result card's coin line while the card shows, else from the middle of the screen.
 
 #include <cstdint>
 #include <string_view>
 
+#include "engine/math/Math.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/screens/CoinUIBase.h"
 
 class CoinUI : public CoinUIBase {
@@ -25,7 +27,16 @@ public:
     int32_t LastNum() const { return _lastNum; }
 
 private:
+    // The result card's coin line, where a payment's coins take off.
+    struct PaidFrom {
+        const char* screen;
+        const char* path;
+    };
+    static constexpr PaidFrom kPaidFrom{"GameOverUI", "/UIRoot/MiddleCanvas/GameOverUI/CoinNum"};
+
     void FlyCoins(int32_t earned);
+    Engine::Vec2 FlightStart(const Engine::UI::RectTransform& root,
+                             const Engine::UI::RectTransform& icon) const;
     void BounceIcon();
 
     int32_t _lastNum = 0;

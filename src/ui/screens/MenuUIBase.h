@@ -1,6 +1,6 @@
 #pragma once
 // Layout of the main menu: the start button, the skin and level buttons at the upper left, the
-// challenge button at the upper right.
+// challenge button at the upper right, and the hint, moved above the model on a landscape screen.
 
 #include "engine/scene/Object.h"
 #include "ui/framework/UIBase.h"

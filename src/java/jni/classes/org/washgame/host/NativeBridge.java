@@ -22,6 +22,12 @@ public final class NativeBridge {
     /** Writes an info line to the game's log; any thread. */
     public static native void log(String line);
 
+    /**
+     * Writes a debug line to the game's log, printed only when the game asks for debug lines
+     * (per-event traces such as every vibration pulse); any thread.
+     */
+    public static native void debug(String line);
+
     public static Method findMethod(
             Class<?> cls, String name, String params, char result, boolean isStatic) {
         for (Method m : cls.getMethods()) {

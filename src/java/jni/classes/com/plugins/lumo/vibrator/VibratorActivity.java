@@ -6,7 +6,7 @@ import org.washgame.host.NativeBridge;
 
 /**
  * The vibration plugin for the desktop's Java VM: one shared object, whose StartShock records the
- * pulse and reports it to the game's log as the C++ stand-in does. A desktop has no vibration
+ * pulse and reports it to the game's log at the debug level, as the C++ stand-in does. A desktop has no vibration
  * motor, so recording is all a pulse does here.
  */
 public final class VibratorActivity {
@@ -25,7 +25,7 @@ public final class VibratorActivity {
 
     public synchronized void StartShock(long milliseconds, int amplitude) {
         pulses.add(new long[] {milliseconds, amplitude});
-        NativeBridge.log("VibratorActivity.StartShock(" + milliseconds + "," + amplitude + ")");
+        NativeBridge.debug("VibratorActivity.StartShock(" + milliseconds + "," + amplitude + ")");
     }
 
     public synchronized int pulseCount() {
