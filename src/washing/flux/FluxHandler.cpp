@@ -46,6 +46,7 @@ void FluxHandler::Initialize() {
     FluxResources resources;
     resources.LoadText = LoadPointList;
     resources.ConvertDirtTemplate = ConvertDirtTemplate;
+    resources.DirtScale = s_dirtScale;
     _controller.Initialize(world, std::move(resources));  // logged when it fails
 }
 
