@@ -1,7 +1,14 @@
 # Helpers that give every target the same flags, output folder and test settings.
 
 add_library(wash_options INTERFACE)
-target_compile_options(wash_options INTERFACE -Wall -Wextra)
+# Strict warnings cost nothing when kept from the start; the build stays free of them.
+target_compile_options(wash_options INTERFACE -Wall -Wextra -Wshadow -Wpedantic -Wimplicit-fallthrough
+                       $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>)
+# The shipped libraries also get -Wnull-dereference. Programs and tests do not (yet): there much of
+# what GCC's analysis reports lies in standard-library, GoogleTest and nlohmann-json code inlined
+# into them (string relocation, stream-buffer iterators, assertion results), not at our call sites.
+add_library(wash_library_options INTERFACE)
+target_compile_options(wash_library_options INTERFACE -Wnull-dereference)
 if(WASH_WERROR)
   target_compile_options(wash_options INTERFACE -Werror)
 endif()
@@ -48,7 +55,8 @@ function(wash_library name)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE wash_options ${ARG_PRIVATE})
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE wash_options wash_library_options
+                          ${ARG_PRIVATE})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)

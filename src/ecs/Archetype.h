@@ -66,7 +66,7 @@ struct Archetype {
     int Column(ComponentTypeId t) const { return t < columnOf.size() ? columnOf[t] : -1; }
     bool Has(ComponentTypeId t) const { return Column(t) >= 0; }
     void* Slot(Chunk* c, int column, uint32_t row) const {
-        return c->data + c->layout->offsets[column] + size_t(row) * sizes[column];
+        return c->data + c->layout->offsets[size_t(column)] + size_t(row) * sizes[size_t(column)];
     }
 };
 

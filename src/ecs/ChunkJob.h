@@ -45,16 +45,25 @@ struct ChunkSpan {
     int firstIndex;
 };
 
-inline int CollectChunks(EntityManager& em, const EntityQuery& q, std::vector<ChunkSpan>& out) {
+// f(chunk, firstIndex) for every chunk holding a match, in listing order; returns the rows.
+template <class F>
+int ForEachChunkSpan(EntityManager& em, const EntityQuery& q, F&& f) {
     em.UpdateMatches(*q.Data());
     int first = 0;
     for (Archetype* a : q.Data()->matched)
         for (Chunk* c : a->chunks) {
             if (!c->count) continue;
-            out.push_back({c, first});
+            f(c, first);
             first += int(c->count);
         }
     return first;
+}
+
+inline int CountRows(EntityManager& em, const EntityQuery& q) {
+    em.UpdateMatches(*q.Data());
+    size_t rows = 0;
+    for (const Archetype* a : q.Data()->matched) rows += a->entityCount;
+    return int(rows);
 }
 }  // namespace Detail
 
@@ -63,25 +72,30 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
                            JobOptions options = {}) {
     if (!em.CheckQuery(query, "ScheduleParallel")) return dependsOn;
     const Detail::QueryData* qd = query.Data();
-    std::vector<Detail::ChunkSpan> chunks;
-    int rows = Detail::CollectChunks(em, query, chunks);
     JobHandle deps[2] = {dependsOn, em.GetDependency(*qd)};
     JobHandle dep = JobHandle::CombineDependencies(std::span<const JobHandle>(deps, 2));
+    const int rows = Detail::CountRows(em, query);
     if (rows == 0) return dep;
+    // Inline: straight over the chunk lists, nothing collected (and nothing allocated).
+    if (rows <= options.inlineBelowRows && dep.IsCompleted()) {
+        Detail::JobBodyScope body;
+        Detail::ForEachChunkSpan(em, query,
+                                 [&](Chunk* c, int first) { fn(ChunkView(c, qd), first); });
+        return {};
+    }
 
+    std::vector<Detail::ChunkSpan> chunks;
+    Detail::ForEachChunkSpan(em, query, [&](Chunk* c, int first) { chunks.push_back({c, first}); });
     // Chunks come in two sizes: the grain follows the rows a chunk holds on average.
     size_t rowsPerChunk = std::max<size_t>(1, size_t(rows) / chunks.size());
     size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerChunk);
-    if (rows <= options.inlineBelowRows && dep.IsCompleted()) {
-        for (const auto& s : chunks) fn(ChunkView(s.chunk, qd), s.firstIndex);
-        return {};
-    }
     auto work = [chunks = std::move(chunks), fn = std::move(fn), qd, grain]() {
         // The chunk list's address is the hand-off token between the pieces of the loop.
         Detail::HandOver(&chunks);
         tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks.size(), grain),
                           [&](const tbb::blocked_range<size_t>& r) {
                               Detail::TakeOver(&chunks);
+                              Detail::JobBodyScope body;
                               for (size_t i = r.begin(); i != r.end(); ++i)
                                   fn(ChunkView(chunks[i].chunk, qd), chunks[i].firstIndex);
                               Detail::HandOver(&chunks);
@@ -99,9 +113,9 @@ template <class Fn>
 void Run(EntityManager& em, const EntityQuery& query, Fn&& fn) {
     if (!em.CheckQuery(query, "Run")) return;
     em.CompleteFor(*query.Data());
-    std::vector<Detail::ChunkSpan> chunks;
-    Detail::CollectChunks(em, query, chunks);
-    for (const auto& s : chunks) fn(ChunkView(s.chunk, query.Data()), s.firstIndex);
+    Detail::IterationScope iterating(em);
+    Detail::ForEachChunkSpan(em, query,
+                             [&](Chunk* c, int first) { fn(ChunkView(c, query.Data()), first); });
 }
 
 }  // namespace Ecs

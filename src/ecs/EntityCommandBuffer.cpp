@@ -10,11 +10,6 @@ namespace {
 // Placeholders carry the chain in a version with the top bit set, which no live entity has.
 constexpr uint32_t kPlaceholderBit = 0x80000000u;
 
-struct Ref {
-    int key;
-    uint32_t chain;
-    uint32_t index;
-};
 }  // namespace
 
 EntityCommandBuffer::EntityCommandBuffer()
@@ -156,14 +151,18 @@ void EntityCommandBuffer::PlayRange(EntityManager& em, Chain& chain, uint32_t be
 }
 
 void EntityCommandBuffer::Playback(EntityManager& em) {
+    ECS_STRUCTURAL_CHANGE_GUARD(em);
     em.CompleteAllJobs();
-    // Chains indexed by id, each with the entities its placeholders became.
-    std::vector<Chain*> chains;
+    // Chains indexed by id, each with the entities its placeholders became. The scratch lists
+    // are members, so a buffer played back every frame reuses their storage.
+    std::vector<Chain*>& chains = _playChains;
+    chains.clear();
     for (Chain& c : _chains) {
         if (chains.size() <= c.id) chains.resize(c.id + 1, nullptr);
         chains[c.id] = &c;
     }
-    std::vector<std::vector<Entity>> created(chains.size());
+    std::vector<std::vector<Entity>>& created = _playCreated;
+    if (created.size() < chains.size()) created.resize(chains.size());
 
     // Order: every chain is a sequence of ascending runs (a thread walks its chunks in order).
     // When the runs do not overlap, sorting them by their first key is the whole sort;
@@ -171,12 +170,10 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
     size_t total = 0;
     for (Chain* c : chains)
         if (c) total += c->records.size();
-    std::vector<Ref> order;
-    struct Run {
-        int first, last;
-        uint32_t chain, begin, end;
-    };
-    std::vector<Run> runs;
+    std::vector<Ref>& order = _playOrder;
+    std::vector<Run>& runs = _playRuns;
+    order.clear();
+    runs.clear();
     for (Chain* c : chains) {
         if (!c || c->records.empty()) continue;
         uint32_t begin = 0;
@@ -197,7 +194,7 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
     if (!disjoint) order.reserve(total);
 
     for (size_t c = 0; c < chains.size(); ++c)
-        if (chains[c]) created[c].resize(chains[c]->created, Entity::Null());
+        created[c].assign(chains[c] ? chains[c]->created : 0, Entity::Null());
 
     if (disjoint) {
         // Runs in key order are the whole order: play each as a stretch of its chain.

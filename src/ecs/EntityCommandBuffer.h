@@ -129,8 +129,23 @@ private:
     static void PlayRange(EntityManager& em, Chain& chain, uint32_t begin, uint32_t end,
                           std::vector<std::vector<Entity>>& created);
 
+    // Playback's scratch: the record order and the entities placeholders became.
+    struct Ref {
+        int key;
+        uint32_t chain;
+        uint32_t index;
+    };
+    struct Run {
+        int first, last;
+        uint32_t chain, begin, end;
+    };
+
     std::atomic<uint32_t> _nextChainId{0};
     tbb::enumerable_thread_specific<Chain> _chains;
+    std::vector<Chain*> _playChains;
+    std::vector<std::vector<Entity>> _playCreated;
+    std::vector<Ref> _playOrder;
+    std::vector<Run> _playRuns;
 };
 
 }  // namespace Ecs

@@ -279,6 +279,7 @@ Entity EntityManager::CreateEntity() {
 }
 
 Entity EntityManager::CreateEntity(EntityArchetype archetype) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     return CreateEntityUnsynced(archetype);
 }
@@ -288,7 +289,7 @@ void* EntityManager::SlotUnsynced(Entity e, ComponentTypeId type) {
     if (!r) return nullptr;
     Archetype* a = r->chunk->archetype;
     int col = a->Column(type);
-    return (col < 0 || a->sizes[col] == 0) ? nullptr : a->Slot(r->chunk, col, r->row);
+    return (col < 0 || a->sizes[size_t(col)] == 0) ? nullptr : a->Slot(r->chunk, col, r->row);
 }
 
 Entity EntityManager::CreateEntityUnsynced(EntityArchetype archetype) {
@@ -313,7 +314,7 @@ void EntityManager::CreateEntitiesUnsynced(EntityArchetype archetype, uint32_t c
                                            const std::byte* values, size_t stride, Entity* out) {
     Archetype* a = archetype.archetype ? archetype.archetype : CreateArchetype({}).archetype;
     const int setColumn = a->Column(type);
-    const uint32_t slotSize = setColumn >= 0 ? a->sizes[setColumn] : 0;
+    const uint32_t slotSize = setColumn >= 0 ? a->sizes[size_t(setColumn)] : 0;
     const uint32_t copied = std::min(size, slotSize);
     // A value that fills its slot needs no default first.
     const bool overwrite = copied != 0 && copied == slotSize;
@@ -345,6 +346,7 @@ void EntityManager::CreateEntitiesUnsynced(EntityArchetype archetype, uint32_t c
 }
 
 void EntityManager::CreateEntities(EntityArchetype archetype, int count, std::vector<Entity>* out) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     if (out) out->reserve(out->size() + size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         Entity e = CreateEntity(archetype);
@@ -353,6 +355,7 @@ void EntityManager::CreateEntities(EntityArchetype archetype, int count, std::ve
 }
 
 void EntityManager::DestroyEntity(Entity e) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     const Record* rec = Alive(e);
     if (!rec) {
@@ -370,11 +373,13 @@ void EntityManager::DestroyEntity(Entity e) {
 }
 
 void EntityManager::DestroyEntity(std::span<const Entity> entities) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     for (Entity e : entities) DestroyEntity(e);
 }
 
 void EntityManager::DestroyEntity(const EntityQuery& query) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     if (!CheckQuery(query, "DestroyEntity")) return;
     CompleteAllJobs();
     UpdateMatches(*query._data);
@@ -400,6 +405,7 @@ void EntityManager::DestroyEntity(const EntityQuery& query) {
 }
 
 Entity EntityManager::Instantiate(Entity prefab) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     const Record* src = Alive(prefab);
     if (!src) {
@@ -428,6 +434,7 @@ Entity EntityManager::Instantiate(Entity prefab) {
 }
 
 void EntityManager::Instantiate(Entity prefab, int count, std::vector<Entity>& out) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     out.reserve(out.size() + size_t(std::max(count, 0)));
     if (!Exists(prefab)) {
         // Logged once for the batch; callers index the output by position, so every place
@@ -479,6 +486,7 @@ void EntityManager::MoveEntity(Entity e, Archetype* to) {
 }
 
 bool EntityManager::AddComponent(Entity e, ComponentTypeId type) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     const Record* r = Alive(e);
     if (!r) {
@@ -492,6 +500,7 @@ bool EntityManager::AddComponent(Entity e, ComponentTypeId type) {
 }
 
 bool EntityManager::RemoveComponent(Entity e, ComponentTypeId type) {
+    ECS_STRUCTURAL_CHANGE_GUARD(*this);
     CompleteAllJobs();
     const Record* r = Alive(e);
     if (!r) {
@@ -514,7 +523,7 @@ void* EntityManager::GetComponentSlot(Entity e, ComponentTypeId type, bool write
     }
     Archetype* a = r->chunk->archetype;
     int col = a->Column(type);
-    if (col < 0 || a->sizes[col] == 0) {
+    if (col < 0 || a->sizes[size_t(col)] == 0) {
         Detail::LogMissing("GetComponent", e, type);
         return nullptr;
     }
@@ -524,17 +533,32 @@ void* EntityManager::GetComponentSlot(Entity e, ComponentTypeId type, bool write
 
 // ------------------------------------------------------------------ queries
 
-EntityQuery EntityManager::CreateEntityQuery(const EntityQueryDesc& desc) {
-    for (auto& q : _queries) {
+Detail::QueryData* EntityManager::FindQuery(std::span<const ComponentAccess> all,
+                                            std::span<const ComponentTypeId> none,
+                                            bool includePrefab) const {
+    for (const auto& q : _queries) {
         const EntityQueryDesc& d = q->desc;
-        if (d.IncludePrefab != desc.IncludePrefab || d.All.size() != desc.All.size() ||
-            d.None != desc.None)
+        if (d.IncludePrefab != includePrefab || d.All.size() != all.size() ||
+            !std::equal(d.None.begin(), d.None.end(), none.begin(), none.end()))
             continue;
         bool same = true;
         for (size_t i = 0; i < d.All.size() && same; ++i)
-            same = d.All[i].type == desc.All[i].type && d.All[i].readOnly == desc.All[i].readOnly;
-        if (same) return EntityQuery(this, q.get());
+            same = d.All[i].type == all[i].type && d.All[i].readOnly == all[i].readOnly;
+        if (same) return q.get();
     }
+    return nullptr;
+}
+
+EntityQuery EntityManager::CreateEntityQuery(std::initializer_list<ComponentAccess> all,
+                                             std::initializer_list<ComponentTypeId> none) {
+    // Systems look their queries up every frame: find the cached one before building anything.
+    if (Detail::QueryData* q = FindQuery(all, none, false)) return EntityQuery(this, q);
+    return CreateEntityQuery(EntityQueryDesc{all, none, false});
+}
+
+EntityQuery EntityManager::CreateEntityQuery(const EntityQueryDesc& desc) {
+    if (Detail::QueryData* q = FindQuery(desc.All, desc.None, desc.IncludePrefab))
+        return EntityQuery(this, q);
     auto q = std::make_unique<Detail::QueryData>();
     q->desc = desc;
     EntityQuery handle(this, q.get());
@@ -580,29 +604,49 @@ int EntityQuery::CalculateEntityCount() const {
 
 std::vector<Chunk*> EntityQuery::Chunks() const {
     std::vector<Chunk*> out;
-    if (!_data) return out;
-    _manager->UpdateMatches(*_data);
-    for (Archetype* a : _data->matched)
-        for (Chunk* c : a->chunks)
-            if (c->count) out.push_back(c);
+    if (_data) ForEachMatchedChunk([&](Chunk* c) { out.push_back(c); });
     return out;
 }
 
 std::vector<Entity> EntityQuery::ToEntityArray() const {
     std::vector<Entity> out;
-    out.reserve(size_t(CalculateEntityCount()));
-    for (Chunk* c : Chunks()) out.insert(out.end(), c->Entities(), c->Entities() + c->count);
+    ToEntityArray(out);
     return out;
+}
+
+void EntityQuery::ToEntityArray(std::vector<Entity>& out) const {
+    out.clear();
+    if (!_data) return;
+    out.reserve(size_t(CalculateEntityCount()));
+    ForEachMatchedChunk(
+        [&](Chunk* c) { out.insert(out.end(), c->Entities(), c->Entities() + c->count); });
 }
 
 bool EntityQuery::TryGetSingletonEntity(Entity& out) const {
     out = Entity::Null();
     if (CalculateEntityCount() != 1) return false;
-    out = Chunks().front()->Entities()[0];
+    ForEachMatchedChunk([&](Chunk* c) {
+        if (out.IsNull()) out = c->Entities()[0];
+    });
     return true;
 }
 
 // ------------------------------------------------------------------ job tracking
+
+#if WASH_DEBUG_CHECKS
+void EntityManager::CheckStructuralChange(const char* function, const char* file, int line) const {
+    if (!Engine::MainThread::IsCurrent())
+        Engine::Debug::FailCheck("structural change off the main thread", function, file, line);
+    if (Detail::t_jobBodies > 0)
+        Engine::Debug::FailCheck(
+            "structural change inside a job body (record it in a command "
+            "buffer)",
+            function, file, line);
+    if (_iterations > 0)
+        Engine::Debug::FailCheck("structural change while an iteration over the chunks runs",
+                                 function, file, line);
+}
+#endif
 
 void EntityManager::CompleteAllJobs() {
     // Structural changes call this every time; with nothing in flight it costs two loads.
@@ -617,15 +661,28 @@ void EntityManager::CompleteAllJobs() {
 }
 
 JobHandle EntityManager::GetDependency(const Detail::QueryData& q) const {
-    std::vector<JobHandle> deps;
+    // Usually nothing or one job is in the way: collect on the stack, join only when needed.
+    constexpr size_t kInline = 8;
+    JobHandle inlineDeps[kInline];
+    size_t n = 0;
+    std::vector<JobHandle> more;
+    auto add = [&](const JobHandle& h) {
+        if (h.IsCompleted()) return;
+        if (n < kInline)
+            inlineDeps[n++] = h;
+        else
+            more.push_back(h);
+    };
     for (const auto& acc : q.desc.All) {
         const TypeJobs& t = _typeJobs[acc.type];
-        if (!t.writer.IsCompleted()) deps.push_back(t.writer);
+        add(t.writer);
         if (!acc.readOnly)
-            for (const JobHandle& r : t.readers)
-                if (!r.IsCompleted()) deps.push_back(r);
+            for (const JobHandle& r : t.readers) add(r);
     }
-    return JobHandle::CombineDependencies(deps);
+    if (more.empty())
+        return JobHandle::CombineDependencies(std::span<const JobHandle>(inlineDeps, n));
+    more.insert(more.begin(), inlineDeps, inlineDeps + n);
+    return JobHandle::CombineDependencies(more);
 }
 
 void EntityManager::AddDependency(const Detail::QueryData& q, const JobHandle& job) {

@@ -9,7 +9,8 @@
 // make structural changes; they record them in a command buffer.
 //
 // Misuse (a dead entity, a missing component) is logged under the tag "Ecs" and answered with a
-// safe value. Main thread only, except the job bodies.
+// safe value. Main thread only, except the job bodies. Debug builds check that structural changes
+// come from the main thread outside iterations and job bodies (ecs/StructuralGuard.h).
 
 #include <map>
 #include <memory>
@@ -25,8 +26,13 @@
 #include "ecs/EntityQuery.h"
 #include "ecs/Job.h"
 #include "ecs/Misuse.h"
+#include "ecs/StructuralGuard.h"
 
 namespace Ecs {
+
+namespace Detail {
+class IterationScope;
+}
 
 struct EntityArchetype {
     Archetype* archetype = nullptr;
@@ -96,11 +102,10 @@ public:
     DynamicBuffer<T> GetBuffer(Entity e);
 
     // ---- queries
+    // The same description gives the same cached query; looking one up allocates nothing.
     EntityQuery CreateEntityQuery(const EntityQueryDesc& desc);
     EntityQuery CreateEntityQuery(std::initializer_list<ComponentAccess> all,
-                                  std::initializer_list<ComponentTypeId> none = {}) {
-        return CreateEntityQuery(EntityQueryDesc{all, none, false});
-    }
+                                  std::initializer_list<ComponentTypeId> none = {});
     // Brings a query's list of archetypes up to date.
     void UpdateMatches(Detail::QueryData& q);
     // True when `query` is valid and was made by this manager; otherwise logs that `operation`
@@ -110,13 +115,19 @@ public:
     // ---- jobs
     JobScheduler& Jobs() { return _jobs; }
     void CompleteAllJobs();
-    // What a job with this query's access must wait for.
+    // What a job with this query's access must wait for (allocates only to join more than one
+    // unfinished job).
     JobHandle GetDependency(const Detail::QueryData& q) const;
     // Records that `job` reads or writes the query's components.
     void AddDependency(const Detail::QueryData& q, const JobHandle& job);
     // Main-thread access to one component type: complete its writers (and readers, to write).
     void CompleteFor(ComponentTypeId type, bool write);
     void CompleteFor(const Detail::QueryData& q);
+
+#if WASH_DEBUG_CHECKS
+    // Aborts unless a structural change may be made now (see ecs/StructuralGuard.h).
+    void CheckStructuralChange(const char* function, const char* file, int line) const;
+#endif
 
 private:
     struct Record {
@@ -139,6 +150,8 @@ private:
                                 uint32_t size, const std::byte* values, size_t stride, Entity* out);
     void* SlotUnsynced(Entity e, ComponentTypeId type);
 
+    Detail::QueryData* FindQuery(std::span<const ComponentAccess> all,
+                                 std::span<const ComponentTypeId> none, bool includePrefab) const;
     Archetype* GetOrCreateArchetype(std::vector<ComponentTypeId> sortedTypes);
     Archetype* WithType(Archetype* from, ComponentTypeId type);
     Archetype* WithoutType(Archetype* from, ComponentTypeId type);
@@ -168,9 +181,36 @@ private:
     std::vector<TypeJobs> _typeJobs;
     std::vector<ComponentTypeId> _trackedTypes;  // types with an entry in _typeJobs
     JobScheduler _jobs;
+#if WASH_DEBUG_CHECKS
+    int _iterations = 0;  // main-thread iterations over the chunks running now
+#endif
 
     friend class EntityQuery;
+    friend class Detail::IterationScope;
 };
+
+namespace Detail {
+// Marks a main-thread iteration over an entity manager's chunks, for the structural-change
+// check of debug builds; nothing in release builds.
+class IterationScope {
+public:
+#if WASH_DEBUG_CHECKS
+    explicit IterationScope(EntityManager& em) : _em(em) {
+        ++_em._iterations;
+    }
+    ~IterationScope() {
+        --_em._iterations;
+    }
+    IterationScope(const IterationScope&) = delete;
+    IterationScope& operator=(const IterationScope&) = delete;
+
+private:
+    EntityManager& _em;
+#else
+    explicit IterationScope(EntityManager&) {}
+#endif
+};
+}  // namespace Detail
 
 // ---------------------------------------------------------------- template members
 
@@ -241,15 +281,33 @@ std::vector<T> EntityQuery::ToComponentDataArray() const {
         Detail::LogMisuse("ToComponentDataArray", "the query is invalid");
         return {};
     }
-    _manager->CompleteFor(TypeOf<T>(), false);
     std::vector<T> out;
-    out.reserve(size_t(CalculateEntityCount()));
-    for (Chunk* c : Chunks()) {
-        ChunkView v(c, nullptr);
-        const T* a = v.Read<T>();
-        out.insert(out.end(), a, a + c->count);
-    }
+    ToComponentDataArray(out);
     return out;
+}
+
+template <class T>
+void EntityQuery::ToComponentDataArray(std::vector<T>& out) const {
+    static_assert(KindOf<T> == ComponentKind::Value);
+    out.clear();
+    if (!_data) {
+        Detail::LogMisuse("ToComponentDataArray", "the query is invalid");
+        return;
+    }
+    _manager->CompleteFor(TypeOf<T>(), false);
+    out.reserve(size_t(CalculateEntityCount()));
+    ForEachMatchedChunk([&](Chunk* c) {
+        const T* a = ChunkView(c, nullptr).Read<T>();
+        out.insert(out.end(), a, a + c->count);
+    });
+}
+
+template <class F>
+void EntityQuery::ForEachMatchedChunk(F&& f) const {
+    _manager->UpdateMatches(*_data);
+    for (Archetype* a : _data->matched)
+        for (Chunk* c : a->chunks)
+            if (c->count) f(c);
 }
 
 template <class Fn>
@@ -259,7 +317,8 @@ void EntityQuery::ForEachChunk(Fn&& fn) const {
         return;
     }
     _manager->CompleteFor(*_data);
-    for (Chunk* c : Chunks()) fn(ChunkView(c, _data));
+    Detail::IterationScope iterating(*_manager);
+    ForEachMatchedChunk([&](Chunk* c) { fn(ChunkView(c, _data)); });
 }
 
 }  // namespace Ecs

@@ -109,7 +109,7 @@ private:
     void* Array(ComponentTypeId t) const {
         int col = _chunk->archetype->Column(t);
         assert(col >= 0);
-        return col < 0 ? nullptr : _chunk->data + _chunk->layout->offsets[col];
+        return col < 0 ? nullptr : _chunk->data + _chunk->layout->offsets[size_t(col)];
     }
     Chunk* _chunk;
     [[maybe_unused]] const Detail::QueryData* _query;  // read by the access check of debug builds
@@ -126,8 +126,10 @@ public:
 
     int CalculateEntityCount() const;
     bool IsEmpty() const { return CalculateEntityCount() == 0; }
-    // Matching entities in listing order.
+    // Matching entities in listing order. The overloads that fill a kept vector reuse its
+    // storage, so a per-frame caller allocates nothing once the vector has grown.
     std::vector<Entity> ToEntityArray() const;
+    void ToEntityArray(std::vector<Entity>& out) const;
     // Chunks holding at least one matching entity, in listing order.
     std::vector<Chunk*> Chunks() const;
 
@@ -137,6 +139,8 @@ public:
     // Copies of component T of every match, in listing order (waits for jobs writing T).
     template <class T>
     std::vector<T> ToComponentDataArray() const;
+    template <class T>
+    void ToComponentDataArray(std::vector<T>& out) const;
 
     // Main thread: fn(ChunkView) for every chunk, after the jobs touching the query's
     // components have completed. No structural changes inside fn.
@@ -152,6 +156,9 @@ public:
 private:
     friend class EntityManager;
     EntityQuery(EntityManager* m, Detail::QueryData* d) : _manager(m), _data(d) {}
+    // f(Chunk*) for every chunk holding a match, in listing order (valid query only).
+    template <class F>
+    void ForEachMatchedChunk(F&& f) const;
     EntityManager* _manager = nullptr;
     Detail::QueryData* _data = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ecs/Job.h"
 
+#include "ecs/StructuralGuard.h"
 #include "ecs/ThreadSanitizer.h"
 
 #if defined(ECS_THREAD_SANITIZER)
@@ -109,7 +110,10 @@ void JobScheduler::Launch(const std::shared_ptr<Detail::JobState>& job) {
     tbb::task_handle task = _group.defer([scheduler = this, raw] {
         Detail::TakeOver(&kLaunchToken);
         std::shared_ptr<Detail::JobState> running = std::move(raw->self);
-        running->work();
+        {
+            Detail::JobBodyScope body;
+            running->work();
+        }
         running->work = nullptr;  // release captured data on the worker, before anyone waits
         scheduler->Finish(running);
     });

@@ -14,7 +14,7 @@ namespace {
 // Records every lifecycle call as "name:Hook" into a shared journal.
 class Probe : public ComponentBase<Probe> {
 public:
-    explicit Probe(std::vector<std::string>* journal = nullptr) : journal(journal) {}
+    explicit Probe(std::vector<std::string>* into = nullptr) : journal(into) {}
     std::vector<std::string>* journal;
     Ref<GameObject> buddy;  // a reference into the same tree, remapped on clone
 

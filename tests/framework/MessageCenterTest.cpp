@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug/MainThread.h"
 #include "engine/log/Log.h"
 #include "framework/message/MessageID.h"
 
@@ -154,9 +155,14 @@ TEST_F(MessageCenterTest, ListenerErrorReachesSenderAndReleasesTheLock) {
     EXPECT_THROW(MessageCenter::SendMessage("M"), std::runtime_error);
     EXPECT_TRUE(trace.empty());
 
-    // Another thread gets through: the lock was not left held by the throwing send.
-    auto other = std::async(std::launch::async, [] { MessageCenter::SendMessage("Other"); });
+    // Another thread gets through: the lock was not left held by the throwing send. That thread
+    // stands in for the main thread meanwhile (the message center is main-thread only).
+    auto other = std::async(std::launch::async, [] {
+        Engine::MainThread::Bind();
+        MessageCenter::SendMessage("Other");
+    });
     EXPECT_EQ(other.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    Engine::MainThread::Bind();
 }
 
 TEST_F(MessageCenterTest, BrocastRunsOnExecuteCallBackWithErrorsLogged) {

@@ -63,6 +63,6 @@ TEST_P(FuzzInputs, EveryCommittedInputRunsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs, ::testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.folder); });
+                         [](const auto& target) { return std::string(target.param.folder); });
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace {
 // The stand-in form of com.test.Counter (fixtures/com/test/Counter.java is the Java form).
 class CounterPlugin : public Desktop::StandInObject {
 public:
-    CounterPlugin(int32_t start, JavaObject owner)
-        : StandInObject("com.test.Counter"), value(start), owner(std::move(owner)) {
+    CounterPlugin(int32_t start, JavaObject creator)
+        : StandInObject("com.test.Counter"), value(start), owner(std::move(creator)) {
         Method(std::string_view("add"), this, &CounterPlugin::Add);
         Method<std::string, std::string, int64_t>(
             "label", [](const std::string& s, int64_t n) { return s + std::to_string(n); });

@@ -84,9 +84,9 @@ protected:
     static UIManager& Screens() { return UIManager::Instance(); }
     // The named child of a shown screen.
     Engine::GameObject* Find(const std::string& screen, const std::string& path) {
-        Engine::Transform* canvases[] = {Screens().BottomCanvas(), Screens().MiddleCanvas(),
-                                         Screens().TopCanvas()};
-        for (Engine::Transform* c : canvases)
+        Engine::Transform* layers[] = {Screens().BottomCanvas(), Screens().MiddleCanvas(),
+                                       Screens().TopCanvas()};
+        for (Engine::Transform* c : layers)
             if (Engine::Transform* t = c ? c->Find(screen + "/" + path) : nullptr)
                 return t->gameObject();
         ADD_FAILURE() << "no " << screen << "/" << path;

@@ -174,6 +174,7 @@ void Animator::Advance(float dt) {
         if (_hasPending) return;  // an exit callback asked for another state: next step
         Enter(*next, leftover);
         s = State(_current);
+        if (!s) return;
     }
     float t = _time;
     const float len = s->Length();

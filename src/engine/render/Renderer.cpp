@@ -15,6 +15,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/debug/MainThread.h"
 #include "engine/log/Log.h"
 #include "engine/render/CameraPasses.h"
 #include "engine/render/Light.h"
@@ -314,6 +315,7 @@ auto CheckedLookup(Table& table, uint32_t handle, const char* kind,
 // ---- tables and handles ------------------------------------------------------------------
 
 Renderer& Renderer::Instance() {
+    WASH_MAIN_THREAD_GUARD();
     // Never destroyed: render textures and meshes held by other singletons may be released at
     // exit after any function-local static would already be gone.
     static Renderer* renderer = new Renderer();

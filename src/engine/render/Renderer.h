@@ -11,7 +11,7 @@
 //
 // Everything but drawing works without a GL context (registration, submissions, texture
 // creation: textures upload on first use), so tools and tests can set up scenes headless.
-// Main thread only.
+// Main thread only (debug builds check it where the renderer is reached, in Instance()).
 
 #include <cstddef>
 #include <functional>

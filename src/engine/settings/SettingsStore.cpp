@@ -1,5 +1,6 @@
 #include "engine/settings/SettingsStore.h"
 
+#include "engine/debug/MainThread.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataDir.h"
 
@@ -423,6 +424,7 @@ OpenResult ReadWithoutWriting(const std::filesystem::path& file, Values& values,
 }  // namespace
 
 SettingsStore& SettingsStore::Instance() {
+    WASH_MAIN_THREAD_GUARD();
     static SettingsStore store(DataDir() / "settings.db");
     return store;
 }

@@ -32,7 +32,8 @@
 // memory for the rest of the run.
 //
 // Keys and values are any bytes and always reach SQLite as bound parameters. All operations are
-// thread-safe; the game uses the store from the main thread.
+// thread-safe; the game uses the store from the main thread, and debug builds check that the
+// app's store is reached (Instance()) from there.
 
 #include <cstdint>
 #include <filesystem>

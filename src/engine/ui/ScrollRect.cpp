@@ -143,17 +143,19 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-    if (!_content) return;
+    RectTransform* content = _content.Get();
+    if (!content) return;
     // The drag is measured from where the press began, so the threshold travel is not lost.
     _pointerStart = Viewport()->ScreenToLocal(e.pressPosition);
-    _contentStart = _content->AnchoredPosition();
+    _contentStart = content->AnchoredPosition();
     _dragging = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
-    if (!_dragging || !_content) return;
+    RectTransform* content = _content.Get();
+    if (!_dragging || !content) return;
     Vec2 pos = _contentStart + (LocalCursor(e) - _pointerStart);
-    Vec2 offset = CalculateOffset(pos - _content->AnchoredPosition());
+    Vec2 offset = CalculateOffset(pos - content->AnchoredPosition());
     pos += offset;
     if (_movementType == MovementType::Elastic) {
         Bounds v = ViewBounds();

@@ -39,6 +39,20 @@ Component* ReadRect(GameObject& go, const json& p, TemplateContext& ctx) {
     return rt;
 }
 
+// "uvRect": four numbers x, y, width, height. Anything else keeps the image's rectangle (a wrong
+// element type must not throw out of template loading).
+void ReadUVRect(RawImage& img, const json& p) {
+    if (!p.contains("uvRect")) return;
+    const json& r = p.at("uvRect");
+    if (!r.is_array() || r.size() != 4) return;
+    float v[4];
+    for (size_t i = 0; i < 4; ++i) {
+        if (!r.at(i).is_number()) return;
+        v[i] = r.at(i).get<float>();
+    }
+    img.SetUVRect({v[0], v[1], v[2], v[3]});
+}
+
 }  // namespace
 
 void RegisterUIComponents() {
@@ -81,21 +95,19 @@ void RegisterUIComponents() {
         img->SetFillCenter(TJ::Bool(p, "fillCenter", true, &ctx));
         return img;
     });
-    ComponentRegistry::Register(
-        "RawImage", [](GameObject& go, const json& p, TemplateContext& ctx) {
-            EnsureRectTransform(&go);
-            auto* img = go.AddComponent<RawImage>();
-            ReadGraphicProperties(*img, p, ctx);
-            if (p.contains("texture")) {
-                std::string path = TJ::String(p, "texture", "", &ctx);
-                if (SpriteRef s = UIResources::Instance().LoadSprite(path))
-                    img->SetTexture(s->texture);
-            }
-            if (auto it = p.find("uvRect"); it != p.end() && it->is_array() && it->size() == 4)
-                img->SetUVRect({(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                                (*it)[3].get<float>()});
-            return img;
-        });
+    ComponentRegistry::Register("RawImage",
+                                [](GameObject& go, const json& p, TemplateContext& ctx) {
+                                    EnsureRectTransform(&go);
+                                    auto* img = go.AddComponent<RawImage>();
+                                    ReadGraphicProperties(*img, p, ctx);
+                                    if (p.contains("texture")) {
+                                        std::string path = TJ::String(p, "texture", "", &ctx);
+                                        if (SpriteRef s = UIResources::Instance().LoadSprite(path))
+                                            img->SetTexture(s->texture);
+                                    }
+                                    ReadUVRect(*img, p);
+                                    return img;
+                                });
     ComponentRegistry::Register("Text", [](GameObject& go, const json& p, TemplateContext& ctx) {
         EnsureRectTransform(&go);
         auto* t = go.AddComponent<Text>();

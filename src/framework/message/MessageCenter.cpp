@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 
+#include "engine/debug/MainThread.h"
 #include "engine/log/Log.h"
 #include "framework/event/LumoObjectPool.h"
 #include "framework/event/MsgAction.h"
@@ -33,6 +34,8 @@ MessageCenterState& State() {
 }  // namespace
 
 std::recursive_mutex& MessageCenter::LockObject() {
+    // Every registry operation but Clear takes the lock: the one place to check the thread.
+    WASH_MAIN_THREAD_GUARD();
     return State().lockObject;
 }
 
@@ -89,6 +92,7 @@ void MessageCenter::ExecuteCallBack() {
 }
 
 void MessageCenter::Clear() {
+    WASH_MAIN_THREAD_GUARD();
     // Taking the lock costs nothing on the main thread and keeps a stray call from another thread
     // from tearing the registry out from under a send.
     std::lock_guard<std::recursive_mutex> lock(LockObject());

@@ -19,6 +19,8 @@
 // after it. Every registry operation holds one re-entrant lock while listeners run, so listeners
 // may add, remove and send on the same thread. Errors thrown by a listener reach the sender (the
 // lock is released on the way out) and the listeners after it do not run.
+//
+// All traffic is on the main thread; debug builds check it where the lock is taken.
 
 #include <cstddef>
 #include <functional>

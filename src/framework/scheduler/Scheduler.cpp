@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/debug/MainThread.h"
 #include "engine/time/GameClock.h"
 
 Scheduler& Scheduler::Instance() {
+    WASH_MAIN_THREAD_GUARD();
     static auto* instance = new Scheduler();  // lives until the process ends
     return *instance;
 }
 
 void Scheduler::Update() {
+    WASH_MAIN_THREAD_GUARD();
     ++_curFrame;
     FramePass();
     TimePass();
@@ -66,6 +69,7 @@ void Scheduler::UpdatePass() {
 }
 
 void Scheduler::AddFrame(uint32_t frame, bool loop, const OnScheduler& callback) {
+    WASH_MAIN_THREAD_GUARD();
     auto entry = std::make_shared<FrameScheduler>();
     entry->Frame = frame;
     entry->RealFrame = _curFrame + frame;
@@ -75,12 +79,14 @@ void Scheduler::AddFrame(uint32_t frame, bool loop, const OnScheduler& callback)
 }
 
 void Scheduler::RemoveFrame(const OnScheduler& callback) {
+    WASH_MAIN_THREAD_GUARD();
     auto it = std::find_if(_frameDelegates.begin(), _frameDelegates.end(),
                            [&](const auto& e) { return e->Callback == callback; });
     if (it != _frameDelegates.end()) _frameDelegates.erase(it);
 }
 
 void Scheduler::AddTimer(float time, bool loop, const OnScheduler& callback) {
+    WASH_MAIN_THREAD_GUARD();
     if (IsAddTimer(time, loop, callback)) return;
     auto entry = std::make_shared<TimeScheduler>();
     entry->RealTime = Engine::GameClock::Time() + time;
@@ -91,12 +97,14 @@ void Scheduler::AddTimer(float time, bool loop, const OnScheduler& callback) {
 }
 
 bool Scheduler::IsAddTimer(float time, bool loop, const OnScheduler& callback) const {
+    WASH_MAIN_THREAD_GUARD();
     return std::any_of(_timeSchedulers.begin(), _timeSchedulers.end(), [&](const auto& e) {
         return e->Callback == callback && e->Time == time && e->IsLoop == loop;
     });
 }
 
 void Scheduler::RemoveTimer(const OnScheduler& callback) {
+    WASH_MAIN_THREAD_GUARD();
     if (!callback) return;
     auto it = std::find_if(_timeSchedulers.begin(), _timeSchedulers.end(),
                            [&](const auto& e) { return e->Callback == callback; });
@@ -104,10 +112,12 @@ void Scheduler::RemoveTimer(const OnScheduler& callback) {
 }
 
 void Scheduler::AddUpdator(const OnScheduler& callback) {
+    WASH_MAIN_THREAD_GUARD();
     _updateScheduler.push_back(callback);
 }
 
 void Scheduler::RemoveUpdator(const OnScheduler& callback) {
+    WASH_MAIN_THREAD_GUARD();
     auto it = std::find(_updateScheduler.begin(), _updateScheduler.end(), callback);
     if (it != _updateScheduler.end()) _updateScheduler.erase(it);
 }

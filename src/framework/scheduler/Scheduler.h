@@ -1,7 +1,8 @@
 #pragma once
 // The app's timer service: one-shot and repeating callbacks after a number of scheduler steps or
 // an amount of game time, and callbacks run every step. The app entry calls Update() exactly
-// once per frame, so every callback runs on the main thread inside that frame step. No lock.
+// once per frame, so every callback runs on the main thread inside that frame step. No lock;
+// debug builds check that every operation runs on the main thread.
 //
 //     Scheduler::Instance().AddTimer(2.5f, false, EXTEND_CALLBACK(this, &GameManager::OpenResult));
 //     Scheduler::Instance().AddFrame(3, false, EXTEND_CALLBACK(this, &LevelControl::Complete));

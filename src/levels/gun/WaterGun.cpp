@@ -70,7 +70,8 @@ int WaterGun::ScreenHeight() const {
 }
 
 void WaterGun::Initialize() {
-    if (!ActorTrans || !GunTrans || !WaterParent) {
+    Engine::Transform* rig = ActorTrans.Get();
+    if (!rig || !GunTrans || !WaterParent) {
         Engine::Log::Error("WaterGun: the rig, gun holder or water holder is not set in the scene",
                            kTag);
         return;
@@ -85,7 +86,7 @@ void WaterGun::Initialize() {
     _gunRotRangeZFactor = GunRotRangeZ.Width() / (Screenfactor * w);
     _gunRotRangeYFactor = GunRotRangeY.Width() / (Screenfactor * w);
 
-    _rotateObjPos = ActorTrans->LocalPosition();
+    _rotateObjPos = rig->LocalPosition();
 
     _skinManager = &SkinManager::Instance();
     InitModel();

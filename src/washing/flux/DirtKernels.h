@@ -221,19 +221,19 @@ inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __re
             found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
         }
         for (int k = 0; k < found; ++k) {
-            const int i = base + inReach[k];
-            if (move[i].DirtState != EDirtState::Attach) continue;
-            Engine::Vec3 p = pos[i].Value;
+            const int row = base + inReach[k];
+            if (move[row].DirtState != EDirtState::Attach) continue;
+            Engine::Vec3 p = pos[row].Value;
             float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
             float d2 = dx * dx + dy * dy + dz * dz;
             // A piece exactly on the hit point has no "away"; it flies straight up.
             Engine::Vec3 dir =
                 d2 > 0 ? Engine::Vec3{dx, dy, dz} / std::sqrt(d2) : Engine::Vec3{0, 1, 0};
             float speed = 1.0f + 4.0f * rng.NextFloat();
-            move[i].Velocity = dir * speed;
-            rot[i].Value = rng.NextRotation();
-            move[i].DirtState = EDirtState::Fall;
-            report(firstIndex + i);
+            move[row].Velocity = dir * speed;
+            rot[row].Value = rng.NextRotation();
+            move[row].DirtState = EDirtState::Fall;
+            report(firstIndex + row);
         }
     }
 }

@@ -33,14 +33,15 @@ public:
             entityCommandBufferConcurrent.CreateEntityWith(entityInQueryIndex, entityArchetype, t);
         }
 
-        // Main thread: wait, play back, deliver, clean up.
+        // Main thread: wait, play back, deliver, clean up. `events` is the caller's kept
+        // list, reused frame after frame.
         static void Playback(Ecs::JobHandle job, Ecs::EntityCommandBuffer& buffer,
                              Ecs::EntityManager& em, const Ecs::EntityQuery& query,
-                             const Callback& callback) {
+                             const Callback& callback, std::vector<T>& events) {
             job.Complete();
             buffer.Playback(em);
             if (!query.IsEmpty()) {
-                std::vector<T> events = query.template ToComponentDataArray<T>();
+                query.template ToComponentDataArray<T>(events);
                 if (callback)
                     for (const T& e : events) callback(e);
             }
@@ -73,7 +74,7 @@ public:
             return;
         }
         EventTrigger::Playback(job, *entityCommandBuffer, *entityManager, eventEntityQuery,
-                               callback ? callback : OnEventAction);
+                               callback ? callback : OnEventAction, events);
     }
 
 private:
@@ -84,6 +85,7 @@ private:
     Callback OnEventAction;
     EventTrigger eventCaller;
     std::unique_ptr<Ecs::EntityCommandBuffer> entityCommandBuffer;
+    std::vector<T> events;  // this frame's events, storage kept between frames
 };
 
 }  // namespace GameLogic::Flux

@@ -24,8 +24,8 @@ Ecs::Entity FindPointBufferEntity(Ecs::EntityManager& em, const char* system) {
 
 void SetPointBufferSystem::OnUpdate() {
     Ecs::EntityManager& em = GetEntityManager();
-    Ecs::EntityQuery configs = ConfigQuery(em);
-    for (Ecs::Entity configEntity : configs.ToEntityArray()) {
+    ConfigQuery(em).ToEntityArray(_configs);
+    for (Ecs::Entity configEntity : _configs) {
         SurfacePointConfig* config = em.GetComponentObject<SurfacePointConfig>(configEntity);
         if (!config || config->State != EInstantiateState::ReadConfig) continue;
         if (config->ListParsed && !_bufferEntity.IsNull()) {

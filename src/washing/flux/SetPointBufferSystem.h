@@ -31,6 +31,7 @@ protected:
 private:
     Ecs::Entity _bufferEntity;
     std::vector<SurfacePoint> _points;  // parse scratch, released once the buffer has the points
+    std::vector<Ecs::Entity> _configs;  // this frame's configuration entities, storage kept
 };
 
 }  // namespace GameLogic::Flux

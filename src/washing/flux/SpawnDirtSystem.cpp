@@ -18,7 +18,8 @@ void SpawnDirtSystem::OnCreate() {
 
 void SpawnDirtSystem::OnUpdate() {
     Ecs::EntityManager& em = GetEntityManager();
-    for (Ecs::Entity configEntity : ConfigQuery(em).ToEntityArray()) {
+    ConfigQuery(em).ToEntityArray(_configs);
+    for (Ecs::Entity configEntity : _configs) {
         SurfacePointConfig* config = em.GetComponentObject<SurfacePointConfig>(configEntity);
         if (!config) continue;
 

@@ -39,6 +39,7 @@ private:
     uint64_t _placements = 0;
     Ecs::EntityQuery _dirt;
     std::vector<Ecs::Entity> _created;
+    std::vector<Ecs::Entity> _configs;  // this frame's configuration entities, storage kept
 };
 
 }  // namespace GameLogic::Flux

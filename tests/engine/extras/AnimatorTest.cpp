@@ -17,7 +17,7 @@ namespace {
 // Writes "enter:<state>" / "exit:<state>@<normalized time>" into a journal.
 class Journal : public StateMachineBehaviour {
 public:
-    explicit Journal(std::vector<std::string>* log) : log(log) {}
+    explicit Journal(std::vector<std::string>* into) : log(into) {}
     std::vector<std::string>* log;
     std::function<void(Animator&, std::string_view)> onExit;
 

@@ -108,14 +108,14 @@ int main(int argc, char** argv) {
         show("CoinUI", "TopCanvas");
         SetText(shown.back(), "Num", "1250");
         ShowSwitches(setting, true, phase != "settings", true);
-        if (GameObject* options = Child(setting, "OptionRoot"))
-            options->SetActive(phase == "settings");
+        if (GameObject* optionRoot = Child(setting, "OptionRoot"))
+            optionRoot->SetActive(phase == "settings");
         if (phase == "about") show("AboutUsUI", "TopCanvas");
     } else if (phase == "play") {
         GameObject* bar = show("GameUI", "MiddleCanvas");
         SetText(bar, "LevelName", "Rubber Duck");
         GameObject* setting = show("SettingUI", "TopCanvas");
-        if (GameObject* options = Child(setting, "OptionRoot")) options->SetActive(false);
+        if (GameObject* optionRoot = Child(setting, "OptionRoot")) optionRoot->SetActive(false);
         show("CoinUI", "TopCanvas");
         SetText(shown.back(), "Num", "1250");
         WashProgressBar::SetSource([] { return WashProgress{40, 100}; });
