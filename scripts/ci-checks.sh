@@ -27,15 +27,19 @@ check_format() {
   echo "every tracked C++ file is formatted"
 }
 
-configure() {  # configure FOLDER FLAGS...
+configure() {  # configure FOLDER FLAGS... (again each time: a no-op when nothing changed)
   local dir="$1"; shift
-  [ -f "$dir/build.ninja" ] || CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja "$@"
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja "$@" > /dev/null
 }
+
+asan_flags=(-DCMAKE_BUILD_TYPE=Debug -DWASH_SANITIZE=address -DWASH_WERROR=ON -DWASH_BUILD_BENCH=OFF
+            -DWASH_FUZZ=ON)
 
 check_asan() {
   step "asan (debug, address + undefined behaviour)"
-  configure build-asan -DCMAKE_BUILD_TYPE=Debug -DWASH_SANITIZE=address -DWASH_WERROR=ON \
-    -DWASH_BUILD_BENCH=OFF
+  # The fuzz targets are built in the same folder (their coverage flag costs the tests little), so
+  # the fuzz check below links six programs instead of building everything a third time.
+  configure build-asan "${asan_flags[@]}"
   cmake --build build-asan -j "$jobs"
   (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600)
 }
@@ -53,7 +57,8 @@ check_tsan() {
 
 check_fuzz() {
   step "fuzz (${FUZZ_SECONDS:-20} s per target)"
-  make fuzz FUZZ_SECONDS="${FUZZ_SECONDS:-20}" JOBS="$jobs"
+  configure build-asan "${asan_flags[@]}"
+  make fuzz FUZZ_BUILD=build-asan FUZZ_SECONDS="${FUZZ_SECONDS:-20}" JOBS="$jobs"
 }
 
 for c in "${checks[@]}"; do

@@ -31,6 +31,10 @@ constexpr uint64_t kSideHoldFrames = 330;
 constexpr float kSideEaseFrames = 60;
 constexpr float kWobbleFrames = 70;
 constexpr float kTiltFrames = 84;  // one tilt up and down
+constexpr const char* kShopGrid = "/UIRoot/TopCanvas/ShopUI/GunSkinObj";
+constexpr uint64_t kShopScrollFrames = 24;      // one drag over the grid
+constexpr uint64_t kShopSettleFrames = 40;      // the grid's glide after the drag
+constexpr uint64_t kVideoTimeoutFrames = 1200;  // a video that never pays
 
 const char* CanvasOf(const char* screen) {
     const std::string s = screen;
@@ -128,6 +132,7 @@ void Autoplay::Tick(uint64_t frame) {
     if (_stopped || frame < _busyUntil || Engine::Input::Instance().IsTouching()) return;
     LevelManager& levels = LevelManager::Instance();
     UIManager& ui = UIManager::Instance();
+    if (_options.shop && ShopTick(frame)) return;
 
     if (ui.IsTheUIShowing("GameOverUI")) {
         const bool back =
@@ -153,6 +158,7 @@ void Autoplay::Tick(uint64_t frame) {
             if (_menuTaps.empty() && _stopAfterMenuTaps) _stopped = true;
             return;
         }
+        if (_options.shop && VisitShop(frame)) return;
         if (VisitLevelLists(frame)) return;
         if (auto at = WidgetCenter("MenuUI", "StartGame")) {
             Tap(frame, *at);

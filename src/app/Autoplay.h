@@ -12,6 +12,10 @@
 //                           now and then
 //   result, "Next" visible  tap "Next" (every third result, or as set: "Back", then start from
 //                           the menu)
+//   shop (optional)         on the menu, before starting: open the skin shop when a skin is to
+//                           be had, scroll its card into view, buy the cheapest coin skin the
+//                           balance pays for, or (once per run) unlock the first video skin and
+//                           wait for the video, then close the shop (the gun takes the skin on)
 //   menu, now and then      before starting, a visit of a level list: when the challenge track
 //                           has a reached level still locked, open "Challenge", unlock it with
 //                           the rewarded video and play it; otherwise (not at the launch),
@@ -40,6 +44,7 @@ namespace App {
 struct AutoplayOptions {
     int backEvery = 3;  // every n-th result presses "Back" instead of "Next"; 0: never
     enum class Settings { None, Toggle, Open } settings = Settings::None;
+    bool shop = false;  // visit the skin shop from the menu (see above)
 };
 
 class Autoplay {
@@ -54,6 +59,8 @@ public:
     int Starts() const { return _starts; }
     int Results() const { return _results; }
     int Drags() const { return _drags; }
+    int SkinsBought() const { return _skinsBought; }
+    int SkinsUnlockedByVideo() const { return _skinsByVideo; }
     // Passed levels chosen again from the level list, challenge levels unlocked by video.
     int Replays() const { return _replays; }
     int Unlocks() const { return _unlocks; }
@@ -65,6 +72,22 @@ private:
     void Sweep(uint64_t frame);
     // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
     Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
+    // The shop visit (AutoplayShop.cpp). VisitShop opens the shop from the menu when a skin is
+    // to be had (true when it tapped); ShopTick acts while the shop shows (false when it does
+    // not). ShopTarget is the skin worth a visit now (0: none), `video` how it is had.
+    bool VisitShop(uint64_t frame);
+    bool ShopTick(uint64_t frame);
+    uint32_t ShopTarget(bool& video) const;
+
+    enum class ShopStep { None, Act, WaitOwned, Close };
+    ShopStep _shopStep = ShopStep::None;
+    uint32_t _shopTarget = 0;
+    bool _shopVideo = false;
+    bool _videoUsed = false;
+    uint64_t _shopSince = 0;
+    int _skinsBought = 0;
+    int _skinsByVideo = 0;
+
     // A drag of `frames` frames from `from` to `to` (pixels, bottom-left origin).
     void Drag(uint64_t frame, Engine::Vec2 from, Engine::Vec2 to, int frames);
 

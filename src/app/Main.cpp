@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "economy/PlayerData.h"
 #include "economy/SkinManager.h"
+#include "economy/SkinViewManager.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
@@ -39,6 +40,7 @@ std::vector<Main::StartupStep> Main::StartupSteps() {
         {"UIManager", [] { UIManager::Instance().Initialize(); }},
         {"PlayerData", [] { PlayerData::Instance().Initialize(); }},
         {"SkinManager", [] { SkinManager::Instance().Initialize(); }},
+        {"SkinViewManager", [] { SkinViewManager::Instance().Initialize(); }},
         {"LevelManager", [] { LevelManager::Instance().Initialize(); }},
         {"GameManager", [] { GameManager::Instance().Initialize(); }},
         {"GameAnalyticsManager", [] { GameAnalyticsManager::Instance().Initialize(); }},

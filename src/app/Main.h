@@ -5,11 +5,11 @@
 // store whenever the app may be killed (pause, resume, quit, back key).
 //
 // Start-up order (each step completes before the next): online pacing values, config tables
-// (with localization), sound, screens, coins, skins, levels (with the washing world, the water
-// gun and the splash pool), game flow, analytics, the ad manager, the ad placement; then the game
-// flow opens the menu and loads the current level behind it, the banner shows and the music
-// starts. Managers of later features (skin preview, reward windows) join at their place once
-// they exist.
+// (with localization), sound, screens, coins, skins, the skin preview (one free view), levels
+// (with the washing world, the water gun and the splash pool), game flow, analytics, the ad
+// manager, the ad placement; then the game flow opens the menu and loads the current level
+// behind it, the banner shows and the music starts. The reward windows join at their place
+// once they exist.
 
 #include <functional>
 #include <string>

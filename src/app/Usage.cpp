@@ -26,6 +26,7 @@ A casual 3D washing game: drag to aim the water gun and wash the dirt off the mo
                             0: never)
   --autoplay-settings toggle|open
                             it also works the settings overlay
+  --autoplay-shop           it also buys skins with its coins and unlocks one by video
   --sync-frames             wait for each frame's drawing before the next (steady off-screen
                             timing)
   --script FILE             replay touches, one "FRAME down|move|up X Y" per line

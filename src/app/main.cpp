@@ -2,13 +2,16 @@
 // loads the start scene and runs the frame loop; the scene's "Main" brings the game up.
 //
 //   washgame [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S] [--data-dir DIR]
-//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open]] [--sync-frames]
+//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open] [--autoplay-shop]]
+//            [--sync-frames]
 //            [--script FILE]
 //            [--record FILE] [--stats] [--dirt-scale K]
 //            [--sdk-config FILE] [--sdk-trace FILE]
 //
 //   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
 //   --autoplay-back N        every N-th result it presses "Back" (default 3; 0: always "Next")
+//   --autoplay-shop          on the menu it visits the skin shop when a skin can be had: buys
+//                            the cheapest coin skin it can pay for, or once a video skin
 //   --autoplay-settings M    before the first start: "toggle" flips the music and vibration
 //                            switches in the settings overlay, "open" opens it and stops there
 //   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
@@ -90,6 +93,8 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             if (!value(n) || n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
                 return false;
             out.autoplayOptions.backEvery = std::stoi(n);
+        } else if (a == "--autoplay-shop") {
+            out.autoplayOptions.shop = true;
         } else if (a == "--autoplay-settings") {
             std::string mode;
             if (!value(mode)) return false;
@@ -234,14 +239,19 @@ long HeapInUseKb() {
 }
 
 // One line per level played: when it started, its id, the memory at that moment, and how many
-// frames it took to complete.
+// frames it took to complete, of them how many above 95 % of the threshold and with the
+// remaining-dirt guide on.
 class LevelStats {
 public:
     void Tick() {
         const uint64_t frame = Engine::GameClock::FrameCount();
         const ELevelState state = LevelManager::Instance().LevelState();
-        if (state == _last) return;
         const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
+        if (state == ELevelState::Play && control && control->TmpMaxDirtCount() > 0) {
+            if (control->CleanDirtCount() * 100 > control->TmpMaxDirtCount() * 95) ++_above95;
+            if (LevelManager::Instance().Guide().On()) ++_guided;
+        }
+        if (state == _last) return;
         const uint32_t id = control ? control->CurLvID() : 0;
         if (state == ELevelState::LoadComplete && !_shownProgress) {
             _shownProgress = true;
@@ -249,13 +259,17 @@ public:
         }
         if (state == ELevelState::Play) {
             _startFrame = frame;
+            _above95 = 0;
+            _guided = 0;
             std::printf(
                 "level %d: id %u, mode %d, started at frame %llu, RSS %ld kB, heap in use %ld kB\n",
                 ++_levels, id, static_cast<int>(LevelManager::Instance().LevelMode()),
                 static_cast<unsigned long long>(frame), ResidentKb(), HeapInUseKb());
         } else if (state == ELevelState::Complete) {
-            std::printf("level %d: complete after %llu frames\n", _levels,
-                        static_cast<unsigned long long>(frame - _startFrame));
+            std::printf("level %d: complete after %llu frames (%llu above 95 %%, %llu guided)\n",
+                        _levels, static_cast<unsigned long long>(frame - _startFrame),
+                        static_cast<unsigned long long>(_above95),
+                        static_cast<unsigned long long>(_guided));
         }
         std::fflush(stdout);
         _last = state;
@@ -264,6 +278,8 @@ public:
 private:
     ELevelState _last = ELevelState::None;
     uint64_t _startFrame = 0;
+    uint64_t _above95 = 0;
+    uint64_t _guided = 0;
     int _levels = 0;
     bool _shownProgress = false;
 };
@@ -366,8 +382,10 @@ int main(int argc, char** argv) {
         stats.Print();
     }
     if (autoplay)
-        std::printf("autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks\n",
-                    autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
-                    autoplay->Unlocks());
+        std::printf(
+            "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins bought, "
+            "%d by video\n",
+            autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
+            autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo());
     return code;
 }

@@ -41,6 +41,16 @@ public:
     void SetRotateSpeed(float speed) override {
         if (FluxHandler* h = Handler()) h->SetRotateSpeed(speed);
     }
+    void ContrastDirtWith(const Engine::GameObject* model) override {
+        if (FluxHandler* h = Handler()) h->ContrastDirtWith(model);
+    }
+    void SetGuide(bool on) override {
+        if (FluxHandler* h = Handler()) h->SetGuide(on);
+    }
+    std::span<const Engine::Vec3> GuidePieces() const override {
+        FluxHandler* h = Handler();
+        return h ? h->Guide().Pieces() : std::span<const Engine::Vec3>{};
+    }
 
 private:
     FluxHandler* Handler() const { return _handler.Get(); }

@@ -8,9 +8,11 @@
 // call to the washing-world controller (FluxLevelWorld.h). Main thread only.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/math/Math.h"
+#include "engine/scene/GameObject.h"
 #include "framework/event/Callback.h"
 
 // The world's states as the level layer switches them; same values as the controller's.
@@ -37,4 +39,12 @@ public:
     virtual void SetHitData(bool isHit, Engine::Vec3 position) = 0;
     // Radians per second; the attached dirt turns with the model.
     virtual void SetRotateSpeed(float speed) = 0;
+    // Picks the dirt's colour to stand out on the level's model (a world without a choice of
+    // colours ignores it).
+    virtual void ContrastDirtWith(const Engine::GameObject* /*model*/) {}
+    // The remaining-dirt guide: while on, the attached pieces pulse in a bright colour. A world
+    // without one ignores it.
+    virtual void SetGuide(bool /*on*/) {}
+    // World positions of the attached pieces as the guide saw them last frame (empty while off).
+    virtual std::span<const Engine::Vec3> GuidePieces() const { return {}; }
 };

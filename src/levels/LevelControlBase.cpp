@@ -58,6 +58,7 @@ void LevelControlBase::OnDirtLoadComplete(int32_t num) {
         Engine::GameObject* clone = root->gameObject()->GetScene()->Instantiate(*model, root);
         clone->SetName(_curLevelData->Model);
         _lvModel = clone;
+        if (_fluxHandler) _fluxHandler->ContrastDirtWith(clone);
     } else if (model) {
         Engine::Log::Error("Level load: no model root \"/ModelRoot/Model\" to place " + path, kTag);
     }

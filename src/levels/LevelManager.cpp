@@ -2,8 +2,12 @@
 
 #include "Config/ConfigManger.h"
 #include "engine/log/Log.h"
+#include "engine/animation/Animator.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/GameClock.h"
+#include "framework/scheduler/Scheduler.h"
 #include "levels/BackGroundManager.h"
 #include "levels/FluxLevelWorld.h"
 #include "levels/LevelConst.h"
@@ -71,6 +75,42 @@ void LevelManager::Initialize() {
     _levelMode = ELevelMode::None;
     _levelState = ELevelState::None;
     _autoStartLevel = false;
+
+    _guide = {};
+    _guideShown = false;
+    Scheduler& scheduler = Scheduler::Instance();
+    scheduler.RemoveUpdator(EXTEND_CALLBACK(this, &LevelManager::GuideTick));
+    scheduler.AddUpdator(EXTEND_CALLBACK(this, &LevelManager::GuideTick));
+}
+
+void LevelManager::PlayCelebration() {
+    // The scene's confetti and sparkles over the clean model; a scene without them has none.
+    Engine::Scene* scene = Engine::Scene::Active();
+    if (!scene) return;
+    // A bright band sweeps once across the clean model.
+    if (Engine::GameObject* shine = scene->Find(kShinePath))
+        if (auto* sweep = shine->GetComponent<Engine::Animator>()) sweep->Play("sweep");
+    Engine::GameObject* confetti = scene->Find(kCelebrationPath);
+    if (!confetti) return;
+    for (Engine::ParticleSystem* burst :
+         confetti->GetComponentsInChildren<Engine::ParticleSystem>(false)) {
+        burst->Clear();
+        burst->Play();
+    }
+}
+
+void LevelManager::GuideTick() {
+    const LevelControlBase* control = _lvControlCurrent;
+    const bool playing = control && _levelState == ELevelState::Play;
+    const bool on = _guide.Update(playing ? control->CleanDirtCount() : 0,
+                                  playing ? control->TmpMaxDirtCount() : 0, playing,
+                                  Engine::GameClock::DeltaTime());
+    if (on != _guideShown && _fluxHandler) _fluxHandler->SetGuide(on);
+    _guideShown = on;
+    if (!on || !_fluxHandler) return;
+    const Engine::Camera* cam = _mainCam.Get();
+    _guide.Aim(_fluxHandler->GuidePieces(),
+               cam ? cam->transform()->Position() : Engine::Vec3{0, 0, 1});
 }
 
 Engine::Transform* LevelManager::ModelRoot() const {
@@ -116,6 +156,7 @@ void LevelManager::LevelStart() {
 void LevelManager::LevelComplete() {
     _levelState = ELevelState::Complete;
     if (WaterGun* gun = _waterGun.Get()) gun->StopAction();
+    PlayCelebration();
     if (!_lvControlCurrent) return;
     if (_onLevelComplete) _onLevelComplete(_lvControlCurrent->CurLevelData());
     if (_levelMode == ELevelMode::Normal) _lvControlCurrent->AddLevelID();

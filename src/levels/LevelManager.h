@@ -20,6 +20,7 @@
 #include "framework/singleton/Singleton.h"
 #include "levels/ILevelWorld.h"
 #include "levels/LevelEnums.h"
+#include "levels/LevelGuide.h"
 
 namespace Engine {
 class Camera;
@@ -47,6 +48,10 @@ public:
     // cleaned model shows over the result screen.
     static constexpr float kBackCameraDepth = -1.0f;
     static constexpr float kFrontCameraDepth = 1.0f;
+    // Bursts of confetti and sparkles, and a shine sweeping across the model, played when a
+    // level completes.
+    static constexpr const char* kCelebrationPath = "/ModelRoot/Confetti";
+    static constexpr const char* kShinePath = "/Shine";
 
     // The app uses Instance(); tests may make their own.
     LevelManager();
@@ -86,8 +91,14 @@ public:
     void SetModelRotateSpeed(float speed);
     void HitModel(bool isHit, Engine::Vec3 pos);
 
+    // The remaining-dirt guide of the level being played (LevelGuide.h), stepped once per
+    // scheduler step while the levels are set up.
+    const LevelGuide& Guide() const { return _guide; }
+    void GuideTick();
+
 private:
     void ResetLevelObj();
+    void PlayCelebration();
 
     ELevelMode _levelMode = ELevelMode::None;
     ELevelState _levelState = ELevelState::None;
@@ -105,4 +116,6 @@ private:
 
     ILevelWorld* _worldOverride = nullptr;
     std::unique_ptr<ILevelWorld> _gameWorld;  // the washing-world controller's adapter
+    LevelGuide _guide;
+    bool _guideShown = false;  // what the world was last told
 };

@@ -6,6 +6,7 @@
 #include "GameFixture.h"
 #include "app/Main.h"
 #include "audio/SoundManager.h"
+#include "economy/SkinViewManager.h"
 #include "framework/message/MessageID.h"
 #include "java/desktop/DesktopPlatform.h"
 #include "levels/LevelControl_Cha.h"
@@ -48,10 +49,9 @@ protected:
 TEST_F(AppFlow, StartUpInitialisesEveryManagerBeforeTheMenuThenBannerAndMusic) {
     main->RunStartup();
     const std::vector<std::string> expected = {
-        "RozezaConfig",         "ConfigManger",  "SoundManager",  "UIManager",
-        "PlayerData",           "SkinManager",   "LevelManager",  "GameManager",
-        "GameAnalyticsManager", "GameADManager", "AdsController", "LaunchGame",
-        "ShowBannerAD",         "PlayMusic"};
+        "RozezaConfig",  "ConfigManger",    "SoundManager", "UIManager",    "PlayerData",
+        "SkinManager",   "SkinViewManager", "LevelManager", "GameManager",  "GameAnalyticsManager",
+        "GameADManager", "AdsController",   "LaunchGame",   "ShowBannerAD", "PlayMusic"};
     EXPECT_EQ(main->CompletedSteps(), expected);
 
     // The effects: the pacing values were asked before the banner, the three screens are open
@@ -64,6 +64,8 @@ TEST_F(AppFlow, StartUpInitialisesEveryManagerBeforeTheMenuThenBannerAndMusic) {
     EXPECT_TRUE(ui.IsTheUIShowing("CoinUI"));
     EXPECT_EQ(LevelManager::Instance().LevelMode(), ELevelMode::Normal);
     EXPECT_EQ(LevelManager::Instance().LevelState(), ELevelState::Load);
+    ASSERT_EQ(SkinViewManager::Instance().SkinViewList().size(), 1u);  // one free preview view
+    EXPECT_EQ(SkinViewManager::Instance().SkinViewList()[0]->RequestType, EShowSkinType::None);
     EXPECT_EQ(world.initializeCount, 1);
     ASSERT_EQ(world.configs.size(), 1u);
     main->RunStartup();  // once only
@@ -78,6 +80,10 @@ TEST_F(AppFlow, BackKeyStepsTheSchedulerThenHandsTheExitToTheSdk) {
     main->FrameStep();
     EXPECT_EQ(Scheduler::Instance().CurrentFrame(), before + 1);
     EXPECT_GE(CallIndex("exit"), 0);
+    // The desktop stand-in asks before quitting, as phone SDKs do.
+    EXPECT_FALSE(sdk->ExitRequested());
+    const auto yes = Engine::Java::Desktop::AdOverlays::ExitYesButton();
+    sdk->Overlays().Press(yes.x + yes.w / 2, yes.y + yes.h / 2);
     EXPECT_TRUE(sdk->ExitRequested());
 }
 

@@ -1,8 +1,8 @@
 # cmake -DGAME=washgame -DDATA_DIR=folder -P AutoplayWinsALevel.cmake
 #
 # First run: a fresh data folder, the scripted player, fixed time steps, a small off-screen
-# window, sound to the dummy driver. The first level is won after about 1,100 frames and the
-# result screen is left about 300 frames later; 1,800 frames leave room for both. Second run:
+# window, sound to the dummy driver. The first level is won after about 2,000 frames and the
+# result screen is left about 300 frames later; 3,000 frames leave room for both. Second run:
 # a few frames, to read back through the game's own store what the first run saved.
 
 file(REMOVE_RECURSE "${DATA_DIR}")
@@ -34,7 +34,7 @@ function(expect_clean_log name)
   endif()
 endfunction()
 
-run_game(play --autoplay --frames 1800)
+run_game(play --autoplay --frames 3000)
 expect_clean_log(play)
 expect_in_log(play "progress at start: coins 0, normal level 1 \\(passed 0" "not a fresh start")
 expect_in_log(play "level 1: complete after [0-9]+ frames" "the first level was not won")

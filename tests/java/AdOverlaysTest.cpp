@@ -70,3 +70,21 @@ TEST_F(Overlays, InterstitialCardBlocksInputUntilClosed) {
     EXPECT_FALSE(ads.BlocksInput());
     EXPECT_EQ(sent, (std::vector<std::string>{"ADClose|INTERSTITIAL_VIDEO,NextLevelVideo"}));
 }
+
+TEST_F(Overlays, ExitQuestionQuitsOnlyOnYes) {
+    int quits = 0;
+    ads.ShowExitConfirm([&] { ++quits; });
+    ads.ShowExitConfirm([&] { quits += 10; });  // a second back press while it shows
+    ASSERT_EQ(ads.FullScreen().size(), 1u);
+    EXPECT_TRUE(ads.BlocksInput());
+    EXPECT_TRUE(ads.Press(0.5f, 0.1f));  // taken, nothing happens
+    EXPECT_TRUE(PressCenter(AdOverlays::ExitNoButton()));
+    EXPECT_FALSE(ads.BlocksInput());
+    EXPECT_EQ(quits, 0);
+
+    ads.ShowExitConfirm([&] { ++quits; });
+    EXPECT_TRUE(PressCenter(AdOverlays::ExitYesButton()));
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(ads.BlocksInput());
+    EXPECT_TRUE(sent.empty()) << "the question is no ad and reports nothing";
+}

@@ -227,7 +227,13 @@ TEST_F(DesktopSdkFixture, CallbacksGoToRozezaSdkAndExitUsesTheHostHandler) {
     DeliverPendingMessages();
     EXPECT_EQ(got, (std::vector<std::string>{"GotoMarketCallBack|", "ShareCallBack|"}));
 
+    // The exit asks first; only Yes ends the game.
     activity.Call("exit");
+    EXPECT_FALSE(exited);
+    ASSERT_EQ(sdk->Overlays().FullScreen().size(), 1u);
+    EXPECT_EQ(sdk->Overlays().FullScreen().back().kind, OverlayKind::ExitConfirm);
+    const NormRect yes = AdOverlays::ExitYesButton();
+    EXPECT_TRUE(sdk->Overlays().Press(yes.x + yes.w / 2, yes.y + yes.h / 2));
     EXPECT_TRUE(exited);
     EXPECT_TRUE(sdk->ExitRequested());
     SceneMessages::Instance().Unregister("RozezaSdk", &receiver);

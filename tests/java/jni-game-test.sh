@@ -10,7 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { cat "$tmp/game.log"; echo "jni game test: $*" >&2; exit 1; }
 
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin/washgame" --java-backend jni --autoplay \
-    --frames 1500 --fixed-dt 0.0166 --data-dir "$tmp/data" --sdk-trace "$tmp/trace.jsonl" \
+    --frames 2700 --fixed-dt 0.0166 --data-dir "$tmp/data" --sdk-trace "$tmp/trace.jsonl" \
     >"$tmp/game.log" 2>&1 || fail "the game exited with $?"
 grep -q "Java VM started" "$tmp/game.log" || fail "no Java VM"
 grep -q "autoplay: 1 starts, .* 1 results" "$tmp/game.log" || fail "no level played to its result"

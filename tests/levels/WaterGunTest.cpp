@@ -1,9 +1,13 @@
 // The water gun's drag: clamping at the screen's sides, the ray every third drag frame, the
-// second drag continuing from the first one's pose, and the rest pose after the hide animation.
+// second drag continuing from the first one's pose, the rest pose after the hide animation, and
+// the whole gun staying on screen at the drag's limits for every window shape.
 
 #include "GameFixture.h"
 #include "audio/VibratorTool.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "framework/message/MessageID.h"
 #include "levels/gun/WaterGun.h"
 
@@ -132,5 +136,97 @@ TEST_F(WaterGunDrag, EquippingTheShownSkinChangesNothing) {
     MessageCenter::SendMessage(MessageID::CHECK_SKIN_CHANGE_GUN);
     EXPECT_EQ(gun->GunSkinID(), 1002u);
 }
+
+// The gun model on screen, at the corners of its drag range, for a tall phone, a small phone and
+// a landscape window: every vertex of the shown gun lands inside the window, in front of the
+// camera.
+struct WindowShape {
+    int width, height;
+};
+
+class WaterGunOnScreen : public GameFixture, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    void SetUp() override {
+        // The gun reads the window's size when it sets itself up.
+        Engine::Renderer::Instance().SetWindowSize(GetParam().width, GetParam().height);
+        GameFixture::SetUp();
+        StartLevels();
+        gun = WaterGun::Instance();
+        ASSERT_NE(gun, nullptr);
+        ASSERT_NE(gun->GunObj(), nullptr);
+        gun->StartAction();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        Engine::Renderer::Instance().SetWindowSize(540, 960);
+    }
+
+    // The screen rectangle of every mesh of the shown gun (min x, min y, max x, max y), and the
+    // nearest depth in front of the camera.
+    struct ScreenRect {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, nearest = 1e9f;
+    };
+    ScreenRect GunRect() const {
+        ScreenRect r;
+        const Engine::Camera* cam = Engine::Camera::Main();
+        EXPECT_NE(cam, nullptr);
+        if (!cam) return r;
+        const std::vector<Engine::MeshFilter*> filters =
+            gun->GunObj()->GetComponentsInChildren<Engine::MeshFilter>(true);
+        EXPECT_FALSE(filters.empty());
+        for (const Engine::MeshFilter* f : filters) {
+            if (!f->mesh) continue;
+            for (const Engine::Vec3& v : f->mesh->positions) {
+                const Engine::Vec3 s = cam->WorldToScreenPoint(f->transform()->TransformPoint(v));
+                r.x0 = std::min(r.x0, s.x);
+                r.y0 = std::min(r.y0, s.y);
+                r.x1 = std::max(r.x1, s.x);
+                r.y1 = std::max(r.y1, s.y);
+                r.nearest = std::min(r.nearest, s.z);
+            }
+        }
+        return r;
+    }
+
+    WaterGun* gun = nullptr;
+};
+
+TEST_P(WaterGunOnScreen, WholeGunStaysInsideTheWindowAtTheDragLimits) {
+    const float w = static_cast<float>(GetParam().width);
+    const float h = static_cast<float>(GetParam().height);
+    const Engine::Vec2 centre{w / 2, h / 2};
+    // Far past every side and corner, so the drag clamps at its limits; back to the rest pose
+    // between two drags.
+    const Engine::Vec2 limits[] = {{-3 * w, 0},     {4 * w, 0},       {0, -3 * h},
+                                   {0, 4 * h},      {-3 * w, -3 * h}, {4 * w, -3 * h},
+                                   {-3 * w, 4 * h}, {4 * w, 4 * h},   {0, 0}};
+    uint64_t frame = 1;
+    for (const Engine::Vec2& to : limits) {
+        MessageCenter::SendMessage(MessageID::WATER_GUN_EXIT_COMPLETE);
+        Engine::Input::Instance().QueueDrag(frame, centre, centre + to, 4);
+        for (uint64_t end = frame + 5; frame <= end; ++frame) {
+            Engine::GameClock::BeginFrame(1.0f / 60);
+            Engine::Input::Instance().BeginFrame(frame);
+            gun->Step(1.0f / 60);
+        }
+        const ScreenRect r = GunRect();
+        const std::string at = "drag to (" + std::to_string(to.x) + ", " + std::to_string(to.y) +
+                               ") at " + std::to_string(GetParam().width) + "x" +
+                               std::to_string(GetParam().height);
+        EXPECT_GE(r.x0, 0) << at;
+        EXPECT_LE(r.x1, w) << at;
+        EXPECT_GE(r.y0, 0) << at;
+        EXPECT_LE(r.y1, h) << at;
+        EXPECT_GT(r.nearest, 0.1f) << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, WaterGunOnScreen,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{360, 640},
+                                           WindowShape{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
+                         });
 
 }  // namespace

@@ -23,7 +23,7 @@ game="$tmp/root/usr/games/washgame"
 mkdir -p "$tmp/home"
 status=0
 (cd / && env -i HOME="$tmp/home" PATH=/usr/bin:/bin SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-    "$game" --autoplay --frames 1500 --fixed-dt 0.0166 --screenshot "$tmp/shot.png") \
+    "$game" --autoplay --frames 2700 --fixed-dt 0.0166 --screenshot "$tmp/shot.png") \
     >"$tmp/game.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { cat "$tmp/game.log"; fail "the installed game exited with $status"; }
 grep -q "autoplay: 1 starts, .* 1 results" "$tmp/game.log" || { cat "$tmp/game.log"; fail "no level played to its result"; }

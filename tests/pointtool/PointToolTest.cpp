@@ -1,6 +1,7 @@
 // The authoring tool's grid, saving and quarter turns, on a scene without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,8 +15,10 @@
 #include "point-tool/Batch.h"
 #include "point-tool/CamControl.h"
 #include "point-tool/DrawPoint.h"
+#include "point-tool/GunReach.h"
 #include "point-tool/PointGrid.h"
 #include "point-tool/ShowCubes.h"
+#include "support/TestAssets.h"
 #include "washing/PointList.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +173,31 @@ TEST_F(PointToolScene, BatchTurnsCoverEverySideButTheBottom) {
     // Grid rays along the side walls may touch the bottom edge, never its inside.
     EXPECT_LT(faces[2], faces[4]);
     EXPECT_EQ(result.points, s.drawPoint->posList.size());
+}
+
+TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCannotSee) {
+    // The start scene's rig and camera, read from the packaged scene the content build uses.
+    PointTool::GunRig rig;
+    Vec3 camera;
+    const fs::path start = TestSupport::AssetsDir() / "Resources/Scenes/Start.prefab";
+    ASSERT_TRUE(PointTool::ReadGunRig(start, rig));
+    ASSERT_TRUE(PointTool::ReadCameraPosition(start, camera));
+    struct Case {
+        const char* what;
+        Vec3 point;
+        bool washable;
+    };
+    const Case cases[] = {
+        {"front face", {0, 0, 0.5f}, true},   {"top face", {0.2f, 0.5f, 0.1f}, true},
+        {"side face", {0.5f, 0.1f, 0}, true}, {"underneath", {0.1f, -0.5f, 0.1f}, false},
+        {"inside", {0, 0, 0}, false},
+    };
+    std::vector<Vec3> points;
+    for (const Case& c : cases) points.push_back(c.point);
+    const std::vector<size_t> missed = PointTool::UnwashablePoints(rig, camera, points, 0.2828f);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(std::find(missed.begin(), missed.end(), i) == missed.end(), cases[i].washable)
+            << cases[i].what;
 }
 
 TEST_F(PointToolScene, BadTurnsAreRefusedBeforeCasting) {

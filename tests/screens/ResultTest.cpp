@@ -2,6 +2,7 @@
 #include "GameScreensFixture.h"
 #include "engine/ui/Image.h"
 #include "framework/message/MessageID.h"
+#include "ui/screens/GameOverUI.h"
 #include "ui/widgets/UIButton.h"
 
 using namespace ScreensTest;
@@ -30,8 +31,10 @@ protected:
         world.FinishLoad(100);
         Screens().ShowGameUI("GameOverUI");
     }
-    // Taps the video button and lets the stand-in's video play to its end.
+    // Lets the card slide into place, taps the video button and lets the stand-in's video play
+    // to its end.
     void WatchVideo() {
+        Run(GameOverUI::kSlideSeconds + 0.05f);
         Tap(Find("GameOverUI", "ADGet"));
         sdk->Update(100.0f);
         Frame();
@@ -66,6 +69,7 @@ TEST_F(Result, LevelCoinsArePaidOnceEitherPlainOrFiveTimesAfterAVideo) {
             WatchVideo();
             EXPECT_EQ(Coins() - before, 150);
             EXPECT_FALSE(Visible("GameOverUI", "ADGet"));
+            EXPECT_EQ(TextOf("GameOverUI", "CoinNum"), "+150") << "the line shows what was paid";
         }
         Run(2.1f);
         ASSERT_TRUE(Visible("GameOverUI", c.exit));

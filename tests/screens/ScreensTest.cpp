@@ -42,17 +42,18 @@ TEST_F(Menu, StartClosesTheMenuBeforeTheGameFlowOpensTheBar) {
     EXPECT_NE(LevelManager::Instance().LevelState(), ELevelState::Play);
 }
 
-TEST_F(Menu, ShopLevelAndChallengeButtonsAskForTheirScreensByName) {
-    // The level lists have screens of their own (their tests open them); the shop asks by name.
-    for (const char* path : {"LeftUp/Skin"}) {
-        Engine::LogCapture log;
+TEST_F(Menu, ShopLevelAndChallengeButtonsOpenTheirScreens) {
+    struct Case {
+        const char* button;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"LeftUp/Skin", "ShopUI"}, Case{"LeftUp/Level", "LevelUI"},
+                          Case{"RightUp/AdvLevel", "ChaLevelUI"}}) {
         Run(0.6f);
-        Tap(Find("MenuUI", path));
-        bool asked = false;
-        for (const auto& e : log.Entries())
-            asked |= e.tag == "Qet" && e.text.find("The name of the UIClass [ ") == 0;
-        EXPECT_TRUE(asked) << path;
-        EXPECT_TRUE(Screens().IsTheUIShowing("MenuUI")) << path;
+        Tap(Find("MenuUI", c.button));
+        EXPECT_TRUE(Screens().IsTheUIShowing(c.screen)) << c.button;
+        EXPECT_TRUE(Screens().IsTheUIShowing("MenuUI")) << c.button;
+        Screens().CloseGameUI(c.screen);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "ScreensFixture.h"
+#include "economy/SkinLogic/FixCenterOnShow.h"
 #include "engine/log/Log.h"
 #include "engine/templates/TemplateStore.h"
 #include "engine/ui/Image.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/UIResources.h"
 #include "engine/ui/UITemplates.h"
 #include "ui/widgets/Empty4Raycast.h"
-#include "ui/widgets/FixCenterOnShow.h"
 #include "ui/widgets/Gradient.h"
 #include "ui/widgets/TweenNumber.h"
 #include "ui/widgets/UIBtnDelay.h"
@@ -320,9 +320,15 @@ TEST_F(Widgets, WashProgressFollowsTheHookUpToFull) {
     Run(2.0f);
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0.5f);
     EXPECT_EQ(label->GetText(), "50%");
-    now.released = 200;
-    Run(2.0f);
+    // One piece short of a large threshold still reads 99, however long the bar eases; the
+    // threshold release reads 100 in its own frame.
+    now = {9899, 9900};
+    Run(5.0f);
+    EXPECT_EQ(label->GetText(), "99%");
+    now.released = 9900;
+    Frame();
     EXPECT_EQ(label->GetText(), "100%");
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 1.0f);
     // A new level starts empty at once instead of draining.
     now = {0, 150};
     Frame();

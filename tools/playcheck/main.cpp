@@ -7,10 +7,18 @@
 //
 // --tilt and --side narrow the ranges to what a scripted player uses (side: the share of the
 // sideways range it reaches). --missed-out writes each level's unreached points as a point list
-// (DIR/<list name>), to look at with point-tool --show.
+// (DIR/<list name>), to look at with point-tool --show. --all is the content build's check: a
+// point also counts as missed when the scene's camera never sees it, and a single missed point
+// fails the run (exit 3), since that piece could never be washed off by a player.
+//
+// --dirt DIRT.glb adds the look check: for each model the game tints the dirt with the grime
+// palette that stands out most (washing/flux/DirtLook.h); the share of the model's surface whose
+// colour is still close to that dirt must stay below kCamouflageLimit, or the run fails (exit 4).
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +29,7 @@
 #include "point-tool/AuthoringScene.h"
 #include "point-tool/GunReach.h"
 #include "washing/PointList.h"
+#include "washing/flux/DirtLook.h"
 
 namespace {
 
@@ -40,22 +49,41 @@ int main(int argc, char** argv) {
     std::vector<float> tilt;
     float side = 1;
     std::string missedOut;
+    bool all = false;
+    std::string dirtPath;
     app.add_option("--scene", scenePath, "start scene template with the gun rig")->required();
     app.add_option("--level", levels, "MODEL.glb=LIST.txt")->required();
     app.add_option("--reach", reach, "largest distance from a jet hit to a washed point");
     app.add_option("--tilt", tilt, "tilt range used, degrees")->expected(2);
     app.add_option("--side", side, "share of the sideways range used (0..1)");
     app.add_option("--missed-out", missedOut, "folder for the unreached points of each level");
+    app.add_flag("--all", all, "every point must be reached and seen from the camera");
+    app.add_option("--dirt", dirtPath, "dirt model (.glb) whose colours must stand out");
     CLI11_PARSE(app, argc, argv);
 
     PointTool::GunRig rig;
     if (!PointTool::ReadGunRig(scenePath, rig)) return 1;
+    Engine::Vec3 camera;
+    if (all && !PointTool::ReadCameraPosition(scenePath, camera)) return 1;
     if (tilt.size() == 2) rig.tilt = {tilt[0], tilt[1]};
     const float sideScale = std::clamp(side, 0.0f, 1.0f);
     rig.posX = {rig.posX.min * sideScale, rig.posX.max * sideScale};
     rig.yaw = {rig.yaw.min * sideScale, rig.yaw.max * sideScale};
     rig.roll = {rig.roll.min * sideScale, rig.roll.max * sideScale};
 
+    std::optional<Engine::MeshData> dirt;
+    if (!dirtPath.empty()) {
+        auto bytes = ReadFile(dirtPath);
+        std::string error;
+        dirt = bytes ? Engine::LoadGlb(reinterpret_cast<const uint8_t*>(bytes->data()),
+                                       bytes->size(), dirtPath, &error)
+                     : std::nullopt;
+        if (!dirt) {
+            Engine::Log::Error("playcheck: cannot read the dirt model " + dirtPath + " " + error);
+            return 1;
+        }
+    }
+    bool camouflaged = false;
     int worst = 100;
     for (const std::string& level : levels) {
         const auto eq = level.find('=');
@@ -80,12 +108,28 @@ int main(int argc, char** argv) {
         }
         std::vector<Engine::Vec3> points;
         for (const auto& p : read) points.push_back({p.x, p.y, p.z});
+        if (dirt) {
+            const Engine::MeshData* model[] = {&*mesh};
+            const auto choice = GameLogic::Flux::PickDirtPalette(model, *dirt);
+            const bool hidden = choice.alike > GameLogic::Flux::kCamouflageLimit;
+            std::printf("%-40s dirt \"%s\", %5.1f %% of the surface looks like it%s\n",
+                        glb.filename().c_str(), GameLogic::Flux::kDirtPalettes[choice.index].name,
+                        100.0 * choice.alike, hidden ? "  DIRT DOES NOT STAND OUT" : "");
+            camouflaged = camouflaged || hidden;
+        }
 
         Engine::Scene scene("Playcheck");
         Engine::Scene::SetActive(&scene);
         PointTool::AuthoringScene authoring = PointTool::BuildAuthoringScene(
             scene, std::make_shared<const Engine::MeshData>(std::move(*mesh)), {});
-        const std::vector<bool> reached = PointTool::ReachablePoints(rig, points, reach);
+        std::vector<bool> reached;
+        if (all) {
+            reached.assign(points.size(), true);
+            for (size_t i : PointTool::UnwashablePoints(rig, camera, points, reach))
+                reached[i] = false;
+        } else {
+            reached = PointTool::ReachablePoints(rig, points, reach);
+        }
         Engine::Scene::SetActive(nullptr);
 
         std::vector<GameLogic::Flux::SurfacePoint> missed;
@@ -93,14 +137,17 @@ int main(int argc, char** argv) {
             if (!reached[i]) missed.push_back(read[i]);
         const size_t hit = points.size() - missed.size();
         const double share = points.empty() ? 100.0 : 100.0 * hit / points.size();
+        const bool failed = all ? !missed.empty() : share < 99.0;
         std::printf("%-40s %6zu points, %6zu reached (%.2f %%)%s\n", list.filename().c_str(),
-                    points.size(), hit, share, share < 99.0 ? "  BELOW 99 %" : "");
-        worst = std::min(worst, static_cast<int>(share));
+                    points.size(), hit, share,
+                    !failed ? "" : (all ? "  UNWASHABLE PIECES" : "  BELOW 99 %"));
+        worst = std::min(worst, failed ? 0 : static_cast<int>(share));
         if (!missedOut.empty()) {
             std::filesystem::create_directories(missedOut);
             std::ofstream out(std::filesystem::path(missedOut) / list.filename());
             out << GameLogic::Flux::PointList::Write(missed);
         }
     }
-    return worst < 99 ? 3 : 0;
+    if (worst < 99) return 3;  // with --all a failed list counts as 0
+    return camouflaged ? 4 : 0;
 }

@@ -38,7 +38,11 @@ BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& t
     for (Engine::Transform* child : scene.root->transform()->Children())
         if (child->gameObject()->CompareTag(DrawPoint::kMarkerTag))
             cast.push_back(child->LocalPosition());
-    const std::vector<bool> reached = ReachablePoints(reachFilter->rig, cast, reachFilter->reach);
+    std::vector<bool> reached = ReachablePoints(reachFilter->rig, cast, reachFilter->reach);
+    if (reachFilter->camera) {
+        const std::vector<bool> seen = VisiblePoints(*reachFilter->camera, cast);
+        for (size_t i = 0; i < cast.size(); ++i) reached[i] = reached[i] && seen[i];
+    }
     tool.posList.clear();
     for (size_t i = 0; i < cast.size(); ++i)
         if (reached[i]) tool.posList.push_back(cast[i]);

@@ -15,9 +15,11 @@ namespace PointTool {
 
 // Keeps only the points the water gun can wash (see GunReach.h): a point stays when some jet ray
 // meets the model within `reach` of it.
+// With `camera` set, a point must also be seen from there at some turn of the model.
 struct ReachFilter {
     GunRig rig;
     float reach = 0.2f;
+    std::optional<Engine::Vec3> camera;
 };
 
 struct BatchOptions {

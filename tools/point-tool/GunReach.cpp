@@ -236,4 +236,59 @@ std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Vec3> point
     return reached;
 }
 
+bool ReadCameraPosition(const std::filesystem::path& scenePrefab, Vec3& camera) {
+    const std::string where = "point-tool: camera in " + scenePrefab.string();
+    std::ifstream in(scenePrefab);
+    if (!in) {
+        Engine::Log::Error(where + ": cannot read the file");
+        return false;
+    }
+    try {
+        const json scene = json::parse(in);
+        Vec3 at{};
+        if (!FindPath(scene, "Main Camera", at)) {
+            Engine::Log::Error(where + ": no object \"Main Camera\"");
+            return false;
+        }
+        camera = at;
+        return true;
+    } catch (const json::exception& e) {
+        Engine::Log::Error(where + ": " + e.what());
+        return false;
+    }
+}
+
+std::vector<bool> VisiblePoints(Vec3 camera, std::span<const Vec3> points, float tolerance,
+                                int turnSteps) {
+    std::vector<bool> seen(points.size(), false);
+    const uint32_t mask = Engine::Layers::GetMask({"LevelObj"});
+    const int turns = std::max(turnSteps, 1);
+    for (int k = 0; k < turns; ++k) {
+        // The model turned by a is the camera turned by -a about the model.
+        const Vec3 eye =
+            Quat::AngleAxis(-360.0f * static_cast<float>(k) / turns, Vec3::Up()) * camera;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (seen[i]) continue;
+            const Vec3 d = points[i] - eye;
+            const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+            if (distance <= tolerance) continue;
+            Engine::RaycastHit hit;
+            const bool blocked =
+                Engine::Physics::Raycast(eye, d / distance, distance - tolerance, mask, hit);
+            if (!blocked) seen[i] = true;
+        }
+    }
+    return seen;
+}
+
+std::vector<size_t> UnwashablePoints(const GunRig& rig, Vec3 camera, std::span<const Vec3> points,
+                                     float reach) {
+    const std::vector<bool> reached = ReachablePoints(rig, points, reach);
+    const std::vector<bool> seen = VisiblePoints(camera, points);
+    std::vector<size_t> missed;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!reached[i] || !seen[i]) missed.push_back(i);
+    return missed;
+}
+
 }  // namespace PointTool

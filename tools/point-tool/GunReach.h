@@ -57,4 +57,22 @@ Engine::Ray GunRay(const GunRig& rig, float side, float tiltDeg);
 std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Engine::Vec3> points,
                                   float reach, const ReachSampling& sampling = {});
 
+// Where the player looks from: the start scene's main camera position (world). False (logged)
+// when the scene cannot be read or has no "Main Camera"; `camera` is then unchanged.
+bool ReadCameraPosition(const std::filesystem::path& scenePrefab, Engine::Vec3& camera);
+
+// For every point (model frame), whether the camera at `camera` sees it at some turn of the
+// model about its up axis: the line from the camera to the point meets the model no nearer than
+// `tolerance` before the point. A point under the model or deep inside a gap is never seen, so a
+// piece there could not be found even when the jet happens to wash it. Needs the model's collider
+// in the active scene at rest.
+std::vector<bool> VisiblePoints(Engine::Vec3 camera, std::span<const Engine::Vec3> points,
+                                float tolerance = 0.03f, int turnSteps = 72);
+
+// The content check: indices of the points a player could never wash, because no jet ray comes
+// within `reach` of them or the camera never sees them. Empty for a list every piece of which
+// can be washed off.
+std::vector<size_t> UnwashablePoints(const GunRig& rig, Engine::Vec3 camera,
+                                     std::span<const Engine::Vec3> points, float reach);
+
 }  // namespace PointTool

@@ -180,6 +180,10 @@ int main(int argc, char** argv) {
             PointTool::ReachFilter filter;
             if (!PointTool::ReadGunRig(gunRig, filter.rig)) return 1;
             filter.reach = reach;
+            // Dirt the player can never see from the camera is not placed either.
+            Engine::Vec3 camera;
+            if (!PointTool::ReadCameraPosition(gunRig, camera)) return 1;
+            filter.camera = camera;
             batch.reachFilter = filter;
         }
         const PointTool::BatchResult result = PointTool::RunBatch(batch);
@@ -187,7 +191,9 @@ int main(int argc, char** argv) {
         std::ostringstream line;
         line << "point-tool: " << result.points << " points from " << batchModel
              << " (grid spacing " << result.distance << ")";
-        if (batch.reachFilter) line << ", " << result.dropped << " out of the gun's reach left out";
+        if (batch.reachFilter)
+            line << ", " << result.dropped
+                 << " out of the gun's reach or the camera's view left out";
         Engine::Log::Info(line.str());
         return 0;
     }

@@ -37,24 +37,36 @@ elseif(KIND STREQUAL "Gun" OR KIND STREQUAL "Show" OR KIND STREQUAL "Dirt")
 ")
 elseif(KIND STREQUAL "SkinView")
   # The camera looks at the slots' origin from the gun's right-hand side, so a gun (muzzle
-  # towards -Z) points to the right of the picture; the box slot is turned so the chest's front
-  # (+Z) faces the camera. The background is clear: the picture sits on the screen's own panel.
-  # Views stand 100 units apart, so a short far plane keeps each camera to its own stage.
+  # towards -Z) points to the right of the picture; the gun slot turns once every 10 s so the
+  # shop shows the skin all round; the box slot is turned so the chest's front (+Z) faces the
+  # camera. The background is clear: the picture sits on the screen's own backdrop. The stage
+  # is on the layer "SkinView" (slot models take it when adopted) and the camera sees only that
+  # layer; views stand 100 units apart, so a short far plane keeps each camera to its own stage.
+  # The camera's texture is replaced by the view's own when the view is set up; it is here so
+  # that a bare clone never draws into the window.
   set(_text "{
   \"name\": \"SkinViewObj\",
+  \"layer\": \"SkinView\",
   \"children\": [
     {
       \"name\": \"Camera\",
+      \"layer\": \"SkinView\",
       \"transform\": {\"position\": [1.9, 0.51, 0], \"rotation\": [-15, 90, 0]},
       \"components\": [
-        {\"type\": \"Camera\", \"properties\": {
+        {\"type\": \"Camera\", \"enabled\": false, \"properties\": {
           \"clearFlags\": \"SolidColor\", \"backgroundColor\": [0, 0, 0, 0],
+          \"cullingMask\": [\"SkinView\"],
           \"fieldOfView\": 30, \"near\": 0.1, \"far\": 10,
           \"renderTexture\": {\"width\": 512, \"height\": 512, \"depth\": 16}}}
       ]
     },
-    {\"name\": \"Gun\", \"transform\": {\"rotation\": [0, 0, 0]}},
-    {\"name\": \"Box\", \"transform\": {\"rotation\": [0, 70, 0]}}
+    {\"name\": \"Gun\", \"layer\": \"SkinView\", \"components\": [
+      {\"type\": \"Animator\", \"properties\": {\"controller\": {\"defaultState\": \"turn\",
+        \"states\": [{\"name\": \"turn\", \"loop\": true, \"clip\": {\"tracks\": [
+          {\"path\": \"\", \"property\": \"euler\",
+           \"keys\": [[0, 0, 0, 0], [10, 0, 360, 0]]}]}}]}}}
+    ]},
+    {\"name\": \"Box\", \"layer\": \"SkinView\", \"transform\": {\"rotation\": [0, 70, 0]}}
   ]
 }
 ")

@@ -20,7 +20,8 @@ struct LogState {
     LogState() {
         logger = spdlog::stderr_color_mt("wash");
         logger->set_pattern("%^[%l]%$ %v");
-        logger->set_level(spdlog::level::info);
+        // printLevel decides what is printed; the logger passes everything it is handed.
+        logger->set_level(spdlog::level::trace);
     }
 };
 
@@ -31,6 +32,8 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return spdlog::level::debug;
         case LogLevel::Info:
             return spdlog::level::info;
         case LogLevel::Warning:

@@ -13,7 +13,8 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug entries (per-frame traces such as every haptic pulse) are below the default print level.
+enum class LogLevel { Debug = -1, Info, Warning, Error };
 
 struct LogEntry {
     LogLevel level;
@@ -23,6 +24,9 @@ struct LogEntry {
 
 namespace Log {
 void Write(LogLevel level, std::string_view text, std::string_view tag = {});
+inline void Debug(std::string_view text, std::string_view tag = {}) {
+    Write(LogLevel::Debug, text, tag);
+}
 inline void Info(std::string_view text, std::string_view tag = {}) {
     Write(LogLevel::Info, text, tag);
 }

@@ -9,9 +9,11 @@ namespace Engine {
 
 std::unique_ptr<Component> Camera::CloneComponent() const {
     auto copy = std::make_unique<Camera>(*this);
-    if (_target)
+    if (_target) {
         copy->_target =
             RenderTexture::Create(_target->Width(), _target->Height(), _target->DepthBits());
+        copy->_target->SetRenderOnDemand(_target->RenderOnDemand());
+    }
     return copy;
 }
 

@@ -6,6 +6,11 @@
 //   auto rt = RenderTexture::Create(512, 512, 16);   // RGBA8 colour, 16-bit depth
 //   camera->SetTargetTexture(rt);
 //   rawImage.texture = rt->ColorTexture();
+//
+// On demand (off by default), a camera draws into the texture only while its picture can be
+// seen: in the frame after one in which a UI list drew it, or after RequestRender(). A preview
+// held for later then costs no pass while no screen shows it, though its camera stays enabled.
+// The request covers the first frame of a showing, before any list has drawn the picture.
 
 #include <memory>
 
@@ -28,6 +33,12 @@ public:
     // exists (then created on first call).
     TextureHandle ColorTexture();
 
+    void SetRenderOnDemand(bool onDemand) { _onDemand = onDemand; }
+    bool RenderOnDemand() const { return _onDemand; }
+    // One pass in the coming frame even if no list drew the picture lately (it changed, or is
+    // about to be shown). Only on-demand textures need it.
+    void RequestRender() { _renderRequested = true; }
+
 private:
     friend class Renderer;
     RenderTexture(int width, int height, int depthBits);
@@ -38,6 +49,8 @@ private:
     TextureHandle _color = kNoHandle;
     uint32_t _framebuffer = 0;  // GL names, owned by this object
     uint32_t _depthBuffer = 0;
+    bool _onDemand = false;
+    bool _renderRequested = false;
 };
 
 }  // namespace Engine

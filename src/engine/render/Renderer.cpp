@@ -45,7 +45,8 @@ struct TextureEntry {
     GLuint gl = 0;
     std::vector<uint8_t> pending;  // pixels waiting for a context
     bool alive = false;
-    bool renderTarget = false;  // owned by a RenderTexture
+    bool renderTarget = false;    // owned by a RenderTexture
+    uint64_t lastDrawnFrame = 0;  // the last frame a UI list drew it (0: never)
 };
 
 struct InstanceBatch {
@@ -134,6 +135,7 @@ struct LightParams {
 struct Renderer::Impl {
     bool context = false;
     GLsync frameFence = nullptr;  // end of the last presented frame
+    uint64_t frameIndex = 0;      // frames rendered, counted from 1
     Programs programs;
     GLuint emptyVao = 0;  // for buffer-less draws (gradient, billboards)
     GLuint instanceBuffer = 0, billboardBuffer = 0;
@@ -908,6 +910,14 @@ bool Renderer::BeginCameraPass(const CameraPass& pass, CameraFrame& frame) {
     if (pass.toTexture) {
         RenderTexture& rt = *cam.TargetTexture();
         if (rt.ColorTexture() == kNoHandle) return false;
+        // An on-demand picture that no list drew in the previous frame and that nobody asked
+        // for is not on screen: skip its pass.
+        const uint64_t shown = im.textures[rt._color - 1].lastDrawnFrame;
+        if (rt._onDemand && !rt._renderRequested && (shown == 0 || shown + 1 < im.frameIndex)) {
+            ++_stats.skippedTexturePasses;
+            return false;
+        }
+        rt._renderRequested = false;
         fbo = rt._framebuffer;
         w = rt.Width();
         h = rt.Height();
@@ -957,6 +967,7 @@ void Renderer::RenderFrame(Scene& scene) {
         DiscardSubmissions();
         return;
     }
+    ++_impl->frameIndex;
     UploadSubmissions();
     const LightParams light = CurrentLight();
     for (const CameraPass& pass : BuildCameraPasses(scene)) {
@@ -1006,6 +1017,7 @@ void Renderer::DrawUiList(const UiDrawList& list, const CameraFrame& frame) {
             continue;  // a malformed command is skipped rather than read past the list
         GLuint tex = im.whiteTexture;
         if (TextureEntry* t = CheckedLookup(im.textures, cmd.texture, "texture")) {
+            t->lastDrawnFrame = im.frameIndex;
             if (t->alive && !t->gl) UploadTexture(*t);
             if (t->gl) tex = t->gl;
         }

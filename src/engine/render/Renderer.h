@@ -31,6 +31,7 @@ struct CameraPass;
 
 struct RenderStats {
     int cameraPasses = 0;
+    int skippedTexturePasses = 0;  // on-demand render textures nobody showed (RenderTexture.h)
     int drawCalls = 0;
     size_t instances = 0;  // instanced copies drawn, over all passes
     size_t billboards = 0;

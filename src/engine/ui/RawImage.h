@@ -1,8 +1,9 @@
 #pragma once
 // Any texture drawn in the rectangle: a loaded picture, a font atlas, or the colour texture of a
 // render texture (a skin preview). uvRect picks the part shown, in 0..1 texture coordinates from
-// the bottom-left corner. A render texture's rows are stored bottom row first, the opposite of a
-// loaded picture; SetBottomUp(true) shows such a texture the right way up.
+// the bottom-left corner. The renderer draws render textures so that their rows come out top
+// first, like a loaded picture, so a preview shows as is; SetBottomUp(true) is for a texture
+// whose rows are stored bottom row first.
 
 #include "engine/ui/Graphic.h"
 

@@ -70,6 +70,8 @@ void AdOverlayPainter::BuildOnce(const AdOverlays& ads) {
     for (const FullScreenOverlay& o : ads.FullScreen()) {
         if (o.kind == OverlayKind::RewardedVideo)
             DrawRewardedVideo(o, ads.VideoSeconds());
+        else if (o.kind == OverlayKind::ExitConfirm)
+            DrawExitConfirm(o);
         else
             DrawInterstitial(o);
     }
@@ -136,6 +138,25 @@ void AdOverlayPainter::DrawInterstitial(const FullScreenOverlay& o) {
     Label(_bold, "Close", {button.x, button.y - 3 * u, button.w, button.h}, Px(32 * u),
           UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
 
+    DrawCloseMark(o.close, Hex(0xFFFFFF, 0.22f), Hex(0xFFFFFF));
+}
+
+void AdOverlayPainter::DrawExitConfirm(const FullScreenOverlay& o) {
+    const float u = _unit;
+    Fill({0, 0, _width, _height}, Hex(0x000000, 0.55f));
+    const Box card = ToBox(AdOverlays::ExitCard());
+    Sliced(_panel, card, Hex(0xFFFFFF), 0.55f * u);
+    Label(_bold, "Quit the game?", {card.x, card.y + 28 * u, card.w, 56 * u}, Px(38 * u),
+          UI::TextAnchor::MiddleCenter, Hex(0x2C3E50));
+    Label(_regular, "Your progress is saved.", {card.x, card.y + 88 * u, card.w, 30 * u},
+          Px(20 * u), UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
+    const Box yes = ToBox(o.button), no = ToBox(o.second);
+    Sliced(_button, yes, Hex(0xA9B4BD), yes.h / 128.0f);
+    Label(_bold, "Yes", {yes.x, yes.y - 3 * u, yes.w, yes.h}, Px(30 * u),
+          UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
+    Sliced(_button, no, Hex(0xFFFFFF), no.h / 128.0f);
+    Label(_bold, "No", {no.x, no.y - 3 * u, no.w, no.h}, Px(30 * u), UI::TextAnchor::MiddleCenter,
+          Hex(0xFFFFFF));
     DrawCloseMark(o.close, Hex(0xFFFFFF, 0.22f), Hex(0xFFFFFF));
 }
 

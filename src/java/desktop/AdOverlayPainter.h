@@ -44,6 +44,7 @@ private:
     void BuildOnce(const AdOverlays& ads);
     void DrawBanner(const BannerOverlay& banner);
     void DrawInterstitial(const FullScreenOverlay& o);
+    void DrawExitConfirm(const FullScreenOverlay& o);
     void DrawRewardedVideo(const FullScreenOverlay& o, float totalSeconds);
     void DrawCloseMark(const NormRect& area, Color disc, Color cross);
 

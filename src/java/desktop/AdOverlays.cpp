@@ -34,6 +34,32 @@ NormRect AdOverlays::InterstitialCloseButton() {
     return {card.x + card.w * 0.18f, card.y + card.h - 0.14f, card.w * 0.64f, 0.09f};
 }
 
+NormRect AdOverlays::ExitCard() {
+    return {0.12f, 0.36f, 0.76f, 0.26f};
+}
+
+NormRect AdOverlays::ExitYesButton() {
+    const NormRect card = ExitCard();
+    return {card.x + card.w * 0.06f, card.y + card.h - 0.1f, card.w * 0.41f, 0.075f};
+}
+
+NormRect AdOverlays::ExitNoButton() {
+    const NormRect card = ExitCard();
+    return {card.x + card.w * 0.53f, card.y + card.h - 0.1f, card.w * 0.41f, 0.075f};
+}
+
+void AdOverlays::ShowExitConfirm(std::function<void()> onYes) {
+    for (const FullScreenOverlay& o : _stack)
+        if (o.kind == OverlayKind::ExitConfirm) return;
+    FullScreenOverlay o;
+    o.kind = OverlayKind::ExitConfirm;
+    o.close = FullScreenCloseMark();
+    o.button = ExitYesButton();
+    o.second = ExitNoButton();
+    _onExitYes = std::move(onYes);
+    _stack.push_back(std::move(o));
+}
+
 void AdOverlays::ShowBanner(bool bottom) {
     _banner.shown = true;
     _banner.bottom = bottom;
@@ -82,7 +108,14 @@ void AdOverlays::Update(float realDelta) {
 bool AdOverlays::Press(float x, float y) {
     if (!_stack.empty()) {
         const FullScreenOverlay& top = _stack.back();
-        if (top.close.Contains(x, y) || top.button.Contains(x, y)) CloseTop(false);
+        if (top.kind == OverlayKind::ExitConfirm && top.button.Contains(x, y)) {
+            std::function<void()> yes = std::move(_onExitYes);
+            CloseTop(false);
+            if (yes) yes();
+        } else if (top.close.Contains(x, y) || top.button.Contains(x, y) ||
+                   top.second.Contains(x, y)) {
+            CloseTop(false);
+        }
         return true;
     }
     if (_banner.shown && _banner.area.Contains(x, y)) {
@@ -98,6 +131,10 @@ bool AdOverlays::Press(float x, float y) {
 void AdOverlays::CloseTop(bool finished) {
     FullScreenOverlay o = std::move(_stack.back());
     _stack.pop_back();
+    if (o.kind == OverlayKind::ExitConfirm) {
+        _onExitYes = nullptr;
+        return;  // no ad: nothing to report
+    }
     if (!_sender) return;
     if (o.kind == OverlayKind::RewardedVideo) {
         _sender(finished ? "ShowAwardVideoCallBack" : "ShowAwardVideoFailedCallBack", o.eventType);

@@ -12,6 +12,10 @@
 //   When the countdown runs out it closes and reports "ShowAwardVideoCallBack" with the event
 //   type it was opened with; closed earlier it reports "ShowAwardVideoFailedCallBack".
 //
+// - Exit question: the SDK's "exit" asks "Quit the game?" on a small card with Yes and No, as
+//   phone SDKs do, and the game ends only on Yes. It takes all input while shown; No (or the
+//   close mark) just closes it. A second "exit" while it shows changes nothing.
+//
 // Full-screen overlays stack above the banner; the newest one takes input first. Reports go
 // through the sender given at construction (the SDK turns them into scene messages).
 
@@ -30,7 +34,7 @@ struct NormRect {
     }
 };
 
-enum class OverlayKind { Interstitial, RewardedVideo };
+enum class OverlayKind { Interstitial, RewardedVideo, ExitConfirm };
 
 struct FullScreenOverlay {
     OverlayKind kind = OverlayKind::Interstitial;
@@ -38,7 +42,8 @@ struct FullScreenOverlay {
     std::string eventType;  // what the game opened it with
     float remaining = 0;    // rewarded video: seconds left of the countdown
     NormRect close;
-    NormRect button;  // interstitial: the big close button on the card; empty otherwise
+    NormRect button;  // interstitial: the big close button; exit question: Yes; else empty
+    NormRect second;  // exit question: No; empty otherwise
 };
 
 struct BannerOverlay {
@@ -60,6 +65,9 @@ public:
     // False (and nothing opens) when a rewarded video is already playing.
     bool ShowRewardedVideo(std::string eventType);
 
+    // Asks before quitting; `onYes` runs when the player confirms.
+    void ShowExitConfirm(std::function<void()> onYes);
+
     // Advances countdowns by real (unscaled) seconds: ads run on wall time, not game time.
     void Update(float realDelta);
     // A press at a normalized point. True when an overlay took it; the game must then ignore it.
@@ -78,6 +86,9 @@ public:
     static NormRect FullScreenCloseMark();
     static NormRect InterstitialCard();
     static NormRect InterstitialCloseButton();
+    static NormRect ExitCard();
+    static NormRect ExitYesButton();
+    static NormRect ExitNoButton();
 
 private:
     void CloseTop(bool finished);
@@ -86,6 +97,7 @@ private:
     float _videoSeconds;
     BannerOverlay _banner;
     std::vector<FullScreenOverlay> _stack;
+    std::function<void()> _onExitYes;
 };
 
 }  // namespace Engine::Java::Desktop

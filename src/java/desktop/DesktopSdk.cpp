@@ -253,9 +253,12 @@ void DesktopSdk::RegisterMethods() {
     Traced<void>("LeisureGameSubject", [] { Log::Info("SDK: more games page opened"); });
 
     // App.
+    // As on phones, the SDK asks first; the game ends only when the player says yes.
     Traced<void>("exit", [this] {
-        _exitRequested = true;
-        if (_exitHandler) _exitHandler();
+        _overlays.ShowExitConfirm([this] {
+            _exitRequested = true;
+            if (_exitHandler) _exitHandler();
+        });
     });
     Traced<S>("GetSDKVersion", [this] { return _options.sdkVersion; });
     Traced<void>("showPrivacyPolicy", none);

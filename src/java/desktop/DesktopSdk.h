@@ -71,8 +71,9 @@ public:
     // Advances the ad countdowns by the real delta; AdOverlayHost calls it once per frame.
     void Update(float realDelta) { _overlays.Update(realDelta); }
 
-    // "exit" was called. The handler (set by the app host) ends the game the clean way, which
-    // saves the settings store; without one only the flag is set.
+    // "exit" was called and the player answered Yes to the exit question it shows (AdOverlays).
+    // The handler (set by the app host) ends the game the clean way, which saves the settings
+    // store; without one only the flag is set.
     bool ExitRequested() const { return _exitRequested; }
     void SetExitHandler(std::function<void()> handler) { _exitHandler = std::move(handler); }
 

@@ -48,8 +48,8 @@ VibratorStandIn::~VibratorStandIn() = default;
 
 void VibratorStandIn::StartShock(int64_t milliseconds, int32_t amplitude) {
     _pulses.push_back({milliseconds, amplitude, GameClock::Time()});
-    Log::Info("VibratorActivity.StartShock(" + std::to_string(milliseconds) + "," +
-              std::to_string(amplitude) + ")");
+    Log::Debug("VibratorActivity.StartShock(" + std::to_string(milliseconds) + "," +
+               std::to_string(amplitude) + ")");
     _lastRumbled = false;
     if (milliseconds <= 0 || amplitude <= 0) return;
     if (!_controller) _controller = std::make_unique<Controller>();

@@ -2,8 +2,9 @@
 // Desktop stand-in for the vibration plugin "com.plugins.lumo.vibrator.VibratorActivity":
 // static "getInstance"(String) answers one shared object whose "StartShock"(long ms, int
 // amplitude) rumbles the first connected game controller, if there is one, and always records
-// the pulse (kept in memory and written to the log as "VibratorActivity.StartShock(<ms>,
-// <amplitude>)"), so tests and tools can count pulses on a machine without any device.
+// the pulse (kept in memory and written to the log at debug level, off by default, as
+// "VibratorActivity.StartShock(<ms>, <amplitude>)"), so tests and tools can count pulses on a
+// machine without any device.
 //
 // InstallVibratorStandIn() registers the class with a fresh object (InstallDesktopPlatform calls
 // it; tests call it again for a clean object).

@@ -15,9 +15,13 @@ namespace {
 
 using nlohmann::json;
 
-GunRange ReadRange(const json& props, const char* key, GunRange def, Engine::TemplateContext& ctx) {
+// `ordered`: the range must run low to high. The gun's turn ranges need not: only their width
+// counts, and one given high to low turns the gun the other way with the sideways shift (the
+// start scene turns its nose outward, so the jet's hit follows the finger).
+GunRange ReadRange(const json& props, const char* key, GunRange def, Engine::TemplateContext& ctx,
+                   bool ordered = true) {
     const Engine::Vec2 v = Engine::TemplateJson::ReadVec2(props, key, {def.min, def.max}, &ctx);
-    if (v.x > v.y) ctx.Error(std::string("WaterGun: \"") + key + "\" has min above max");
+    if (ordered && v.x > v.y) ctx.Error(std::string("WaterGun: \"") + key + "\" has min above max");
     return {v.x, v.y};
 }
 
@@ -48,8 +52,8 @@ Engine::Component* ReadWaterGun(Engine::GameObject& go, const json& p,
     BindTransform(ctx, gun, p, "WaterParent", &WaterGun::WaterParent);
     gun->ActorRotRange = ReadRange(p, "ActorRotRange", gun->ActorRotRange, ctx);
     gun->GunPosRangeX = ReadRange(p, "GunPosRangeX", gun->GunPosRangeX, ctx);
-    gun->GunRotRangeZ = ReadRange(p, "GunRotRangeZ", gun->GunRotRangeZ, ctx);
-    gun->GunRotRangeY = ReadRange(p, "GunRotRangeY", gun->GunRotRangeY, ctx);
+    gun->GunRotRangeZ = ReadRange(p, "GunRotRangeZ", gun->GunRotRangeZ, ctx, false);
+    gun->GunRotRangeY = ReadRange(p, "GunRotRangeY", gun->GunRotRangeY, ctx, false);
     gun->ModelRotateSpeed = Engine::TemplateJson::Float(p, "ModelRotateSpeed", 1, &ctx);
     gun->Screenfactor = Engine::TemplateJson::Float(p, "Screenfactor", gun->Screenfactor, &ctx);
     if (gun->ActorRotRange.Width() <= 0 || gun->Screenfactor <= 0)

@@ -28,6 +28,9 @@ void ChaLevelItem::OnCreate() {
 
 void ChaLevelItem::InitItem(const Assets::Config::LevelData* levelData) {
     LvItemBase::InitItem(levelData);
+    // The level manager may have rebuilt its controls since this cell was made (a new game
+    // session): read the current one instead of trusting the pointer taken at creation.
+    _levelControl = LevelManager::Instance().LvControl_Cha();
     if (Img_Icon) Img_Icon->SetColor(Engine::Color::White());
     SetShown(Btn_AdUnlock.Get(), false);
     SetShown(Btn_Play.Get(), false);

@@ -2,7 +2,19 @@
 
 #include <string>
 
+#include <algorithm>
+#include <cmath>
+
 #include "economy/PlayerData.h"
+#include "engine/math/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIResources.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
 
@@ -25,4 +37,61 @@ void CoinUI::SetNum() {
 void CoinUI::OnCoinChange(int32_t cur, int32_t delta) {
     _lastNum = cur - delta;
     if (TweenNumber_Num) TweenNumber_Num->TweenTo(cur - delta, cur, kCountSeconds, 0);
+    if (delta > 0) FlyCoins(delta);
+}
+
+void CoinUI::FlyCoins(int32_t earned) {
+    if (!Tran_UIRoot) return;
+    Engine::Transform* iconT = Tran_UIRoot->Find("Icon");
+    auto* icon = iconT ? iconT->gameObject()->GetComponent<Engine::UI::Image>() : nullptr;
+    auto* iconRect =
+        iconT ? iconT->gameObject()->GetComponent<Engine::UI::RectTransform>() : nullptr;
+    auto* rootRect = Tran_UIRoot->gameObject()->GetComponent<Engine::UI::RectTransform>();
+    if (!icon || !iconRect || !rootRect) return;
+    const int32_t count = std::clamp(earned / kCoinsPerIcon, kMinFlyingCoins, kMaxFlyingCoins);
+    const Engine::Vec2 size = rootRect->Size();
+    const Engine::Vec2 target = iconRect->AnchoredPosition();
+    for (int32_t i = 0; i < count; ++i) {
+        // Every coin starts near the middle of the screen (the icons are anchored at the top
+        // right corner) and curves into the counter's icon, a little later than the one before.
+        const float spread = static_cast<float>((_flights++ * 7919u) % 360u) * Engine::kDeg2Rad;
+        const Engine::Vec2 start{-size.x * 0.5f + 110.0f * std::cos(spread),
+                                 -size.y * 0.5f + 110.0f * std::sin(spread)};
+        Engine::GameObject* coin = Engine::GameObject::Create("FlyingCoin", Tran_UIRoot);
+        coin->SetLayer(Engine::Layers::UI);
+        Engine::UI::RectTransform* rect = Engine::UI::EnsureRectTransform(coin);
+        rect->SetAnchors(iconRect->AnchorMin(), iconRect->AnchorMax());
+        rect->SetPivot(iconRect->Pivot());
+        rect->SetSizeDelta(iconRect->SizeDelta() * 0.8f);
+        rect->SetAnchoredPosition(start);
+        auto* image = coin->AddComponent<Engine::UI::Image>();
+        image->SetSprite(icon->GetSprite());
+        image->SetRaycastTarget(false);
+        const Engine::Ref<Engine::GameObject> ref(coin);
+        Engine::Tweens::Float(
+            0.0f, 1.0f, kFlySeconds,
+            [rect, start, target](float t) {
+                const float bow = std::sin(t * Engine::kPi) * 160.0f;
+                rect->SetAnchoredPosition({start.x + (target.x - start.x) * t - bow * 0.4f,
+                                           start.y + (target.y - start.y) * t + bow});
+            })
+            .SetEase(Engine::Ease::InQuad)
+            .SetDelay(kFlyStagger * static_cast<float>(i))
+            .OnComplete([this, ref] {
+                if (Engine::GameObject* go = ref.Get()) Engine::Scene::Destroy(go);
+                BounceIcon();
+            })
+            .SetTarget(coin);
+    }
+}
+
+void CoinUI::BounceIcon() {
+    Engine::Transform* iconT = Tran_UIRoot ? Tran_UIRoot->Find("Icon") : nullptr;
+    if (!iconT) return;
+    Engine::Tweens::Float(1.3f, 1.0f, 0.2f,
+                          [iconT](float v) {
+                              iconT->SetLocalScale({v, v, 1});
+                          })
+        .SetEase(Engine::Ease::OutQuad)
+        .SetTarget(iconT->gameObject());
 }

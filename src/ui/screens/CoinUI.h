@@ -1,6 +1,8 @@
 #pragma once
 // The coin counter, open for the life of the app. It shows the balance when opened and, while
-// shown, counts from the old balance to the new one over a second at every change.
+// shown, counts from the old balance to the new one over a second at every change. When coins
+// are earned, a few coin icons fly from the middle of the screen into the counter's icon, which
+// bounces as each arrives.
 
 #include <cstdint>
 #include <string_view>
@@ -11,6 +13,9 @@ class CoinUI : public CoinUIBase {
 public:
     static constexpr std::string_view NAME = "CoinUI";
     static constexpr float kCountSeconds = 1.0f;
+    // Coins flown per payment (one per kCoinsPerIcon earned, within the bounds) and their timing.
+    static constexpr int32_t kMinFlyingCoins = 3, kMaxFlyingCoins = 9, kCoinsPerIcon = 5;
+    static constexpr float kFlySeconds = 0.6f, kFlyStagger = 0.07f;
 
     void OnShow(const UIArgs& paras) override;
     void OnClose() override;
@@ -20,5 +25,9 @@ public:
     int32_t LastNum() const { return _lastNum; }
 
 private:
+    void FlyCoins(int32_t earned);
+    void BounceIcon();
+
     int32_t _lastNum = 0;
+    uint32_t _flights = 0;  // coins flown so far, to spread their paths
 };

@@ -7,6 +7,7 @@
 #include "Config/ConfigManger.h"
 #include "economy/PlayerData.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/UIResources.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
@@ -41,6 +42,86 @@ void GameOverUI::OnInitialize(Engine::Transform* uiRoot) {
     BindingBtnEvent();
     _btnNextDelay = std::make_unique<UIBtnDelay>(Btn_Next.Get(), "", kButtonDelaySeconds);
     _btnMenuDelay = std::make_unique<UIBtnDelay>(Btn_Back.Get(), "", kButtonDelaySeconds);
+    // The card: every part but the dim behind it, at its place in the template.
+    if (!Tran_UIRoot) return;
+    const Engine::Transform* videoButton = Btn_ADGet ? Btn_ADGet->transform() : nullptr;
+    const auto* videoRect =
+        videoButton ? videoButton->gameObject()->GetComponent<Engine::UI::RectTransform>()
+                    : nullptr;
+    const float videoY = videoRect ? videoRect->AnchoredPosition().y : 0.0f;
+    for (Engine::Transform* child : Tran_UIRoot->Children()) {
+        if (child->gameObject()->Name() == "Dim") continue;
+        auto* rect = child->gameObject()->GetComponent<Engine::UI::RectTransform>();
+        if (!rect) continue;
+        const bool below = videoRect && child != videoButton && rect->AnchoredPosition().y < videoY;
+        _card.push_back({rect, rect->AnchoredPosition(), below});
+    }
+}
+
+void GameOverUI::PlaceCard() {
+    for (const CardPart& part : _card) {
+        Engine::UI::RectTransform* rect = part.rect.Get();
+        if (!rect) continue;
+        Engine::Vec2 at = part.base;
+        at.y -= _slide * kSlideDistance;
+        if (part.belowVideo) at.y += _lift * kVideoButtonStep;
+        rect->SetAnchoredPosition(at);
+    }
+}
+
+void GameOverUI::FitCard() {
+    if (!Tran_UIRoot) return;
+    auto* rootRect = Tran_UIRoot->gameObject()->GetComponent<Engine::UI::RectTransform>();
+    if (!rootRect) return;
+    const float half = rootRect->Size().y * 0.5f;
+    const float fit = std::clamp((half - kCardMargin) / kCardHalfHeight, 0.3f, 1.0f);
+    Tran_UIRoot->SetLocalScale({fit, fit, 1});
+    // The dim behind the card still covers the whole screen.
+    if (Engine::Transform* dim = Tran_UIRoot->Find("Dim"))
+        dim->SetLocalScale({1 / fit, 1 / fit, 1});
+}
+
+void GameOverUI::SlideIn() {
+    _slideTween.Kill();
+    _slide = 1;
+    PlaceCard();
+    _slideTween = Engine::Tweens::Float(1.0f, 0.0f, kSlideSeconds,
+                                        [this](float v) {
+                                            _slide = v;
+                                            PlaceCard();
+                                        })
+                      .SetEase(Engine::Ease::OutBack)
+                      .SetTarget(Tran_UIRoot ? Tran_UIRoot->gameObject() : nullptr);
+}
+
+void GameOverUI::CloseVideoGap(bool animate) {
+    const bool videoShown = Btn_ADGet && Btn_ADGet->gameObject()->ActiveSelf();
+    const float to = videoShown ? 0.0f : 1.0f;
+    _liftTween.Kill();
+    if (!animate) {
+        _lift = to;
+        PlaceCard();
+        return;
+    }
+    _liftTween = Engine::Tweens::Float(_lift, to, kCloseGapSeconds,
+                                       [this](float v) {
+                                           _lift = v;
+                                           PlaceCard();
+                                       })
+                     .SetEase(Engine::Ease::OutCubic)
+                     .SetTarget(Tran_UIRoot ? Tran_UIRoot->gameObject() : nullptr);
+}
+
+void GameOverUI::PunchCoins() {
+    if (!Txt_CoinNum) return;
+    Engine::Transform* t = Txt_CoinNum->transform();
+    _coinTween.Kill();
+    _coinTween = Engine::Tweens::Float(1.5f, 1.0f, 0.4f,
+                                       [t](float v) {
+                                           t->SetLocalScale({v, v, 1});
+                                       })
+                     .SetEase(Engine::Ease::OutBack)
+                     .SetTarget(Txt_CoinNum->gameObject());
 }
 
 void GameOverUI::BindingBtnEvent() {
@@ -78,6 +159,10 @@ void GameOverUI::OnShow(const UIArgs&) {
                     [this] { BtnEvnt_ADGet(); });
     if (_btnNextDelay) _btnNextDelay->Show();
     if (_btnMenuDelay) _btnMenuDelay->Show();
+    if (Txt_CoinNum) Txt_CoinNum->transform()->SetLocalScale({1, 1, 1});
+    CloseVideoGap(false);
+    FitCard();
+    SlideIn();
 }
 
 void GameOverUI::ShowChaProgress() {
@@ -144,6 +229,10 @@ void GameOverUI::BtnEvnt_ADGet() {
     _hasGetMulti = true;
     PayOnce(SettlementMultiple * _coinNum);
     SetRewardButton(Btn_ADGet.Get(), false, "", nullptr);
+    // The line shows what was paid, and the buttons below move up into the video button's place.
+    if (Txt_CoinNum) Txt_CoinNum->SetText("+" + std::to_string(SettlementMultiple * _coinNum));
+    PunchCoins();
+    CloseVideoGap(true);
 }
 
 void GameOverUI::BtnEvnt_Back() {

@@ -3,11 +3,15 @@
 #include "levels/LevelControlBase.h"
 #include "levels/LevelManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/widgets/GuideArrow.h"
 
 void GameUI::OnInitialize(Engine::Transform* uiRoot) {
     GameUIBase::OnInitialize(uiRoot);
     BindingBtnEvent();
     if (!WashProgressBar::HasSource()) WashProgressBar::SetSource(&GameUI::CurrentLevelProgress);
+    if (!GuideArrow::HasSource())
+        GuideArrow::SetSource(
+            [] { return static_cast<int32_t>(LevelManager::Instance().Guide().Side()); });
 }
 
 void GameUI::BindingBtnEvent() {
@@ -26,7 +30,10 @@ void GameUI::BtnEvnt_Home() {
 }
 
 WashProgress GameUI::CurrentLevelProgress() {
-    const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
-    if (!control) return {};
+    const LevelManager& levels = LevelManager::Instance();
+    const LevelControlBase* control = levels.LvControl_Current();
+    // Only a level in play (or just won) has a count; a loading level still holds the last one.
+    const ELevelState state = levels.LevelState();
+    if (!control || (state != ELevelState::Play && state != ELevelState::Complete)) return {};
     return {control->CleanDirtCount(), control->TmpMaxDirtCount()};
 }

@@ -20,6 +20,9 @@ void LevelItem::OnCreate() {
 
 void LevelItem::InitItem(const Assets::Config::LevelData* levelData) {
     LvItemBase::InitItem(levelData);
+    // The level manager may have rebuilt its controls since this cell was made (a new game
+    // session): read the current one instead of trusting the pointer taken at creation.
+    _levelControl = LevelManager::Instance().LvControl_Nor();
     if (Img_Icon) Img_Icon->SetColor(Engine::Color::White());
     SetShown(Btn_PlayAgain.Get(), false);
     SetShown(Btn_Play.Get(), false);

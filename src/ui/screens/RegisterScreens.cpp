@@ -12,6 +12,7 @@
 #include "ui/screens/LevelUI.h"
 #include "ui/screens/MenuUI.h"
 #include "ui/screens/SettingUI.h"
+#include "ui/screens/ShopUI.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 void RegisterScreens() {
@@ -32,4 +33,5 @@ void RegisterScreens() {
     UIFRAMEWORK_REGISTER_UI(GameOverUI);
     UIFRAMEWORK_REGISTER_UI(LevelUI);
     UIFRAMEWORK_REGISTER_UI(ChaLevelUI);
+    UIFRAMEWORK_REGISTER_UI(ShopUI);
 }

@@ -1,6 +1,8 @@
 #include "ui/widgets/UIBtnDelay.h"
 
 #include "Config/CommonFunction.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 #include "framework/scheduler/Scheduler.h"
 
 UIBtnDelay::UIBtnDelay(Engine::UI::Button* button, int showTimer)
@@ -26,5 +28,15 @@ void UIBtnDelay::Close() {
 }
 
 void UIBtnDelay::OnShowTime() {
-    if (Engine::GameObject* go = _closeBtn.Get()) go->SetActive(true);
+    Engine::GameObject* go = _closeBtn.Get();
+    if (!go) return;
+    go->SetActive(true);
+    Engine::Transform* t = go->transform();
+    t->SetLocalScale({kPopFrom, kPopFrom, 1});
+    Engine::Tweens::Float(kPopFrom, 1.0f, kPopSeconds,
+                          [t](float v) {
+                              t->SetLocalScale({v, v, 1});
+                          })
+        .SetEase(Engine::Ease::OutBack)
+        .SetTarget(go);
 }

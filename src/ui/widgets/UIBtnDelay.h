@@ -3,7 +3,8 @@
 // the reward windows' close buttons appear late so the player looks at the offer first.
 //
 // The delay runs on the scheduler's game-time timers. Close() hides the button and cancels a
-// pending appearance; so does destroying this object.
+// pending appearance; so does destroying this object. A button that appears eases in: it grows
+// from kPopFrom of its size with a small overshoot over kPopSeconds.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,9 @@
 
 class UIBtnDelay {
 public:
+    static constexpr float kPopFrom = 0.55f;
+    static constexpr float kPopSeconds = 0.32f;
+
     UIBtnDelay(Engine::UI::Button* button, int showTimer);
     // The delay is the SDK's online integer `showTimerKey`, or `defaultTimer` when the key is
     // empty or the SDK answers 0.

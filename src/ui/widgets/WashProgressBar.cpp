@@ -39,7 +39,8 @@ void WashProgressBar::Update() {
 void WashProgressBar::Refresh(float deltaSeconds) {
     const Source& source = SourceSlot();
     _target = source ? Fraction(source()) : 0.0f;
-    if (deltaSeconds < 0 || _target < _shown) {
+    // The win shows at once: the threshold release is the last frame the bar is on screen.
+    if (deltaSeconds < 0 || _target < _shown || _target >= 1.0f) {
         _shown = _target;
     } else {
         const float step = 1.0f - std::exp(-kFollowRate * deltaSeconds);
@@ -51,7 +52,9 @@ void WashProgressBar::Refresh(float deltaSeconds) {
 
 void WashProgressBar::Apply() {
     if (Engine::UI::Image* fill = _fill.Get()) fill->SetFillAmount(_shown);
-    const int percent = static_cast<int>(std::floor(_shown * 100.0f + 0.0001f));
+    // Rounded down, and never 100 before the threshold is reached: "100%" means won.
+    int percent = static_cast<int>(std::floor(_shown * 100.0f + 0.0001f));
+    if (_target < 1.0f) percent = std::min(percent, 99);
     if (percent == _shownPercent) return;
     _shownPercent = percent;
     if (Engine::UI::Text* label = _label.Get()) label->SetText(std::to_string(percent) + "%");

@@ -10,7 +10,9 @@
 //     });
 //
 // The bar reads it every frame while it is shown and eases its fill towards the value, so a burst
-// of washed-off pieces reads as a smooth rise. Without a source the bar stays empty. Main thread.
+// of washed-off pieces reads as a smooth rise. The label is the share of the threshold washed off,
+// rounded down: it reads "100%" exactly when the threshold release has come (the fill then jumps
+// to full) and at most "99%" before. Without a source the bar stays empty. Main thread.
 
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/SkinLogic/FixCenterOnShow.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/TemplateContext.h"
@@ -10,8 +11,8 @@
 #include "engine/ui/UITemplateReaders.h"
 #include "ui/dynamic/DynamicTemplates.h"
 #include "ui/widgets/Empty4Raycast.h"
-#include "ui/widgets/FixCenterOnShow.h"
 #include "ui/widgets/Gradient.h"
+#include "ui/widgets/GuideArrow.h"
 #include "ui/widgets/TweenNumber.h"
 #include "ui/widgets/UIActiveSwitch.h"
 #include "ui/widgets/UIButton.h"
@@ -98,5 +99,12 @@ void RegisterUIWidgets() {
                                     Link(ctx, bar, p, "fill", &WashProgressBar::SetFill);
                                     Link(ctx, bar, p, "label", &WashProgressBar::SetLabel);
                                     return bar;
+                                });
+    ComponentRegistry::Register("GuideArrow",
+                                [](GameObject& go, const json& p, TemplateContext& ctx) {
+                                    auto* arrow = go.AddComponent<GuideArrow>();
+                                    Link(ctx, arrow, p, "left", &GuideArrow::SetLeft);
+                                    Link(ctx, arrow, p, "right", &GuideArrow::SetRight);
+                                    return arrow;
                                 });
 }

@@ -6,6 +6,7 @@
 #include <tbb/task_arena.h>
 
 #include "ecs/ChunkJob.h"
+#include "ecs/ThreadSanitizer.h"
 #include "engine/render/Renderer.h"
 #include "washing/flux/DirtKernels.h"
 #include "washing/flux/FluxQueries.h"
@@ -70,14 +71,19 @@ size_t DirtDrawPass::Copy(Ecs::EntityManager& em) {
     }
 
     // Count, then copy each chunk to its own place.
+    // The scheduler's hand-offs are invisible to the thread sanitizer: mark them (no-ops else).
     const tbb::blocked_range<size_t> all(0, _chunks.size(), kChunksPerTask);
+    Ecs::Detail::HandOver(this);
     tbb::parallel_for(all, [this](const tbb::blocked_range<size_t>& r) {
+        Ecs::Detail::TakeOver(this);
         for (size_t i = r.begin(); i != r.end(); ++i) {
             const VisibleRows v = CountVisibleDirt(_chunks[i].move, _chunks[i].count);
             _chunks[i].first = size_t(v.count);
             _chunks[i].count = v.end;  // the copy stops at the last drawn row: no stray record
         }
+        Ecs::Detail::HandOver(this);
     });
+    Ecs::Detail::TakeOver(this);
     size_t visible = 0;
     for (ChunkRows& c : _chunks) {
         const size_t n = c.first;
@@ -88,12 +94,16 @@ size_t DirtDrawPass::Copy(Ecs::EntityManager& em) {
     Engine::InstanceRecord* out =
         renderer.ReserveInstances(look.Mesh, look.Material, visible, look.Layer, look.Scale);
     if (!out) return 0;
+    Ecs::Detail::HandOver(this);
     tbb::parallel_for(all, [this, out](const tbb::blocked_range<size_t>& r) {
+        Ecs::Detail::TakeOver(this);
         for (size_t i = r.begin(); i != r.end(); ++i) {
             const ChunkRows& c = _chunks[i];
             CopyVisibleDirt(c.pos, c.rot, c.move, c.count, out + c.first);
         }
+        Ecs::Detail::HandOver(this);
     });
+    Ecs::Detail::TakeOver(this);
     renderer.CommitInstances(visible);
     return visible;
 }

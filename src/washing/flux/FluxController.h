@@ -64,6 +64,12 @@ public:
     void CleanAllDirt();
 
     bool IsInitialized() const { return _defaultWorld != nullptr; }
+    // False while a level's dirt is being placed (parsed or spawned in batches): the pieces are
+    // then half in place and are not worth showing.
+    bool DirtInPlace() const {
+        return !_fluxConfig || _fluxConfig->State == EInstantiateState::None ||
+               _fluxConfig->State == EInstantiateState::Complete;
+    }
     Ecs::World* World() const { return _defaultWorld; }
 
 private:

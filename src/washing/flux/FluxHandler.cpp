@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/templates/TemplateStore.h"
+#include "washing/flux/DirtLook.h"
 #include "washing/flux/FluxWorld.h"
 #include "washing/flux/SpawnDirtSystem.h"
 
@@ -16,8 +17,10 @@ std::optional<std::string> LoadPointList(const std::string& path) {
 }
 
 // The dirt template's look: the first mesh of the template and its material, registered with the
-// renderer once. Every dirt entity shares it, so all dirt goes out in one instanced draw.
-Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path) {
+// renderer once. Every dirt entity shares it, so all dirt goes out in one instanced draw. `state`
+// receives what was registered (for the per-level tint).
+Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path,
+                                FluxHandler::DirtLookState& state) {
     const Engine::GameObject* temp = Engine::TemplateStore::Instance().Load(path);
     if (!temp) return Ecs::Entity::Null();  // the template store logged the missing file
     auto* filter = temp->GetComponentInChildren<Engine::MeshFilter>(true);
@@ -33,6 +36,9 @@ Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path) {
     look.Layer = renderer->gameObject()->Layer();
     const Engine::Vec3 scale = renderer->transform()->LossyScale();
     look.Scale = scale.x;
+    state.mesh = filter->mesh;
+    state.material = look.Material;
+    state.base = renderer->material;
     return FluxWorld::CreateDirtTemplate(world.GetEntityManager(), look);
 }
 
@@ -45,21 +51,40 @@ void FluxHandler::Initialize() {
     if (FluxWorld::CreateSystems(world)) FluxWorld::CreateSceneEntities(world);
     FluxResources resources;
     resources.LoadText = LoadPointList;
-    resources.ConvertDirtTemplate = ConvertDirtTemplate;
+    resources.ConvertDirtTemplate = [this](Ecs::World& w, const std::string& path) {
+        return ConvertDirtTemplate(w, path, _dirtLook);
+    };
     resources.DirtScale = s_dirtScale;
     _controller.Initialize(world, std::move(resources));  // logged when it fails
 }
 
 void FluxHandler::UpdateWorld(float deltaTime) {
     if (Ecs::World* world = _controller.World()) world->Update(deltaTime);
+    _guideTime += deltaTime;
 }
 
 void FluxHandler::SubmitDraw() {
     Ecs::World* world = _controller.World();
     if (!world) return;
+    // A level's dirt shows once all of it is in place, together with its model.
+    if (!_controller.DirtInPlace()) return;
     const SpawnDirtSystem* spawner = world->GetExistingSystem<SpawnDirtSystem>();
     _dirtPass.Submit(world->GetEntityManager(), spawner ? spawner->Placements() : 0);
     _renderPass.Submit(world->GetEntityManager());
+    _guide.Step(world->GetEntityManager(), _guideTime);
+}
+
+void FluxHandler::ContrastDirtWith(const Engine::GameObject* model) {
+    if (!model || !_dirtLook.mesh || _dirtLook.material == Engine::kNoHandle) return;
+    std::vector<const Engine::MeshData*> meshes;
+    for (const Engine::MeshFilter* filter :
+         model->GetComponentsInChildren<Engine::MeshFilter>(true))
+        if (filter->mesh) meshes.push_back(filter->mesh.get());
+    const PaletteChoice choice = PickDirtPalette(meshes, *_dirtLook.mesh);
+    Engine::Material material = _dirtLook.base;
+    material.color = kDirtPalettes[choice.index].tint;
+    Engine::Renderer::Instance().SetMaterial(_dirtLook.material, material);
+    _dirtPalette = choice.index;
 }
 
 Engine::WorldPhases FluxHandler::FramePhases() {

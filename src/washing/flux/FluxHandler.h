@@ -9,10 +9,17 @@
 #include <string>
 
 #include "ecs/Transforms.h"
+#include "engine/assets/MeshData.h"
 #include "engine/platform/FrameHooks.h"
+#include "engine/render/RenderTypes.h"
 #include "framework/singleton/ScenoSingleton.h"
 #include "washing/flux/DirtDrawPass.h"
+#include "washing/flux/DirtGuide.h"
 #include "washing/flux/FluxController.h"
+
+namespace Engine {
+class GameObject;
+}
 
 namespace GameLogic::Flux {
 
@@ -40,6 +47,20 @@ public:
     void SetHitData(bool isHit, Engine::Vec3 position) { _controller.SetHitData(isHit, position); }
     void SetRotateSpeed(float speed) { _controller.SetRotateSpeed(speed); }
     void CleanAllDirt() { _controller.CleanAllDirt(); }
+    // Tints the dirt with the grime palette that stands out most on `model` (DirtLook.h).
+    void ContrastDirtWith(const Engine::GameObject* model);
+    size_t DirtPaletteIndex() const { return _dirtPalette; }
+
+    // What the dirt template registered with the renderer.
+    struct DirtLookState {
+        std::shared_ptr<const Engine::MeshData> mesh;
+        Engine::MaterialHandle material = Engine::kNoHandle;
+        Engine::Material base;
+    };
+
+    // The remaining-dirt guide (DirtGuide.h): on, the attached pieces pulse from the next frame.
+    void SetGuide(bool on) { _guide.SetOn(on); }
+    const DirtGuide& Guide() const { return _guide; }
 
     FluxController& Controller() { return _controller; }
     // The world's systems for this frame (nothing before Initialize).
@@ -60,6 +81,10 @@ private:
     FluxController _controller;
     DirtDrawPass _dirtPass;
     Ecs::RenderMeshPass _renderPass{{Ecs::TypeOf<Tag_Dirt>()}};  // whatever else the world draws
+    DirtGuide _guide;
+    DirtLookState _dirtLook;
+    size_t _dirtPalette = 0;
+    float _guideTime = 0;
 };
 
 }  // namespace GameLogic::Flux

@@ -142,6 +142,50 @@ TEST_F(RenderSmoke, RenderTextureShownUprightThroughUiList) {
     EXPECT_NEAR_RGB(Pixel(48, 150), 0, 0, 0);
 }
 
+TEST_F(RenderSmoke, OnDemandTextureDrawsOnlyWhileShownOrRequested) {
+    auto rt = RenderTexture::Create(32, 32, 16);
+    rt->SetRenderOnDemand(true);
+    Camera* off = AddCamera({0, -1000, 5}, -1);
+    off->SetTargetTexture(rt);
+    off->cullingMask = Layers::MaskOf(Layers::SkinView);
+    AddCamera({0, 0, 5}, 0);
+
+    Renderer& r = Renderer::Instance();
+    bool show = false;
+    auto hook = r.AddOverlayHook([&](const CameraFrame& f) {
+        if (!show) return;
+        UiDrawList list;
+        list.vertices = {{{0, 0}, {0, 0}}, {{8, 0}, {1, 0}}, {{8, 8}, {1, 1}}};
+        list.indices = {0, 1, 2};
+        list.commands = {{rt->ColorTexture(), {}, 0, 3}};
+        r.DrawUiList(list, f);
+    });
+    // Each step: {request before the frame, shown in the frame, texture pass drawn}. The pass
+    // follows the previous frame's showing; a request covers the first frame of a showing.
+    struct Step {
+        bool request, shown, drawn;
+    };
+    const Step steps[] = {{false, false, false}, {true, true, true},    {false, true, true},
+                          {false, false, true},  {false, false, false}, {false, true, false},
+                          {false, true, true},   {true, false, true},   {false, false, false}};
+    int i = 0;
+    for (const Step& s : steps) {
+        if (s.request) rt->RequestRender();
+        show = s.shown;
+        r.RenderFrame(scene);
+        const RenderStats st = r.LastFrameStats();
+        EXPECT_EQ(st.cameraPasses, s.drawn ? 2 : 1) << "step " << i;
+        EXPECT_EQ(st.skippedTexturePasses, s.drawn ? 0 : 1) << "step " << i;
+        ++i;
+    }
+    r.RemoveHook(hook);
+
+    // A texture that is not on demand draws every frame, shown or not.
+    rt->SetRenderOnDemand(false);
+    r.RenderFrame(scene);
+    EXPECT_EQ(r.LastFrameStats().cameraPasses, 2);
+}
+
 TEST_F(RenderSmoke, ScreenshotWritesPng) {
     AddCamera({0, 0, 5}, 0);
     std::string path = ::testing::TempDir() + "/render_smoke.png";

@@ -1,5 +1,5 @@
 # Writes the screen templates (assets/Resources/Prefabs/UI/*.prefab) from one description, so the
-# six screens share one look: sliced rounded buttons with an icon and a bold outlined label.
+# screens share one look: sliced rounded buttons with an icon and a bold outlined label.
 #
 #   python3 tests/screens/viewer/make_screen_templates.py assets/Resources/Prefabs/UI
 #
@@ -212,6 +212,81 @@ screens["GameOverUI"] = root("GameOverUI", [
     button("Back", "Button_Blue", (0.5, 0.5), (0, -445), (340, 100), [
         icon("Icon_Home", 64, (0, 0.5), (30, 2), (0, 0.5)),
         label("Menu", 42, omin=(90, 4), omax=(-26, 0))]),
+])
+
+# The skin shop. Portrait: the preview stage at the top, the page tab, the grid below (clear of
+# the banner at the bottom); ShopUIBase moves the stage to the left half and the tab and grid to
+# the right half when the screen is wider than tall. The grid is 1000 wide either way: 3 cards of
+# 320 with gaps of 20.
+SHOP_CARD = (320, 380)
+def shop_card():
+    w, h = SHOP_CARD
+    return node("Item", [rt((0, 1), (0, 1), (0, 0), SHOP_CARD)], [
+        # The frame is the card's gold rim: the card is drawn 10 inside it.
+        node("Selected", [stretch(), image("Panel_White", sliced=True, color="#FFB627")]),
+        node("Bg", [stretch((10, 10), (-10, -10)), image("Panel_White", sliced=True)]),
+        node("IconBg", [rt((0.5, 1), (0.5, 1), (0, -14), (292, 236)),
+                        image("Panel_White", sliced=True, color="#D5DDEB")]),
+        node("Icon", [rt((0.5, 1), (0.5, 1), (0, -18), (228, 228)), image(None, preserveAspect=True)]),
+        node("IconClick", [rt((0.5, 1), (0.5, 1), (0, -10), (300, 250)),
+                           {"type": "Empty4Raycast", "properties": {}},
+                           {"type": "UIButton", "properties": {"transition": "None", "cdTimer": 0.2}}]),
+        node("UnLock", [rt((1, 1), (0.5, 0.5), (-30, -30), (72, 72)),
+                        image("Circle_White", color="#34B556")], [
+            node("Check", [rt((0.5, 0.5), None, (0, 0), (46, 46)), image("Icon_Check")])]),
+        node("UnLockTip", [rt((0.5, 0), (0.5, 0), (0, 22), (300, 100)), text("Owned", 44, DARK)]),
+        button("CoinBuy", "Button_Orange", (0.5, 0), (0, 20), (288, 104), [
+            icon("Icon_Coin", 64, (0, 0.5), (18, 4), (0, 0.5)),
+            node("CoinNum", [stretch((88, 8), (-14, 0)), text("0", 48), outline()])], pivot=(0.5, 0)),
+        button("ADBuy", "Button_Green", (0.5, 0), (0, 20), (288, 104), [
+            icon("Icon_Video", 64, (0, 0.5), (18, 4), (0, 0.5)),
+            label("Free", 46, omin=(88, 8), omax=(-14, 0))], pivot=(0.5, 0)),
+    ], active=False)
+
+screens["ShopUI"] = root("ShopUI", [
+    node("Bg", [stretch(), image(None, color="#FFFFFF", raycast=True),
+                {"type": "Gradient", "properties": {"topColor": "#BFE2FF", "bottomColor": "#F3F8FF"}}]),
+    button("Back", "Button_Pink", (0, 1), (30, -30), (130, 130),
+           [icon("Icon_Close", 76, (0.5, 0.5), (0, 4))], pivot=(0, 1)),
+    node("Title", [rt((0, 1), (0, 1), (190, -40), (380, 110)), text("Skins", 72, DARK, "MiddleLeft")]),
+    node("Stage", [rt((0.5, 1), (0.5, 0.5), (0, -520), (760, 640)),
+                   image("Panel_White", sliced=True, color="#D9EDFF")], [
+        node("Glow", [rt((0.5, 0.5), None, (0, 30), (600, 600)), image("Circle_White", color="#FFFFFFC0")]),
+        node("Floor", [rt((0.5, 0.5), None, (0, -210), (440, 90)), image("Circle_White", color="#9CC4EA")]),
+    ]),
+    node("Preview", [rt((0.5, 1), (0.5, 0.5), (0, -520), (640, 640)),
+                     {"type": "RawImage", "properties": {"raycastTarget": False}}]),
+    node("ToggleGroup", [rt((0.5, 1), (0.5, 1), (0, -860), (1000, 110))], [
+        node("GunOption", [rt((0, 0.5), (0, 0.5), (0, 0), (330, 100)),
+                           {"type": "Toggle", "properties": {"isOn": True, "interactable": False,
+                                                             "transition": "None",
+                                                             "graphic": "ToggleGroup/GunOption/On"}}], [
+            node("Off", [stretch(), image("Panel_White", sliced=True, color="#C9D6EA")]),
+            node("On", [stretch(), image("Button_Blue", sliced=True)]),
+            label("Water Guns", 44, omin=(10, 4), omax=(-10, 0)),
+        ]),
+    ]),
+    node("GunSkinObj", [
+        {"type": "RectTransform", "properties": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1],
+                                                 "pivot": [0.5, 0.5], "offsetMin": [-500, 180],
+                                                 "offsetMax": [500, -990]}},
+        {"type": "ScrollRect", "properties": {"horizontal": False, "vertical": True,
+                                              "movementType": "Clamped",
+                                              "content": "GunSkinObj/Viewport/Content",
+                                              "viewport": "GunSkinObj/Viewport"}}], [
+        node("Viewport", [stretch(), image(color="#FFFFFF00", raycast=True),
+                          {"type": "RectMask2D", "properties": {}}], [
+            node("Content", [rt((0, 1), (0, 1), (0, 0), (1000, 0)),
+                             {"type": "UIDynamic", "properties": {
+                                 "arrangement": "Vertical", "maxPerLine": 3,
+                                 "cellWidth": SHOP_CARD[0], "cellHeight": SHOP_CARD[1],
+                                 "widthSpace": 20, "hegithSpace": 26, "viewCount": 4,
+                                 "scrollRect": "GunSkinObj",
+                                 "content": "GunSkinObj/Viewport/Content",
+                                 "goItemPrefab": "GunSkinObj/Viewport/Content/Item"}}],
+                 [shop_card()]),
+        ]),
+    ]),
 ])
 
 os.makedirs(OUT, exist_ok=True)

@@ -1,4 +1,4 @@
-#include "ui/widgets/FixCenterOnShow.h"
+#include "economy/SkinLogic/FixCenterOnShow.h"
 
 #include "engine/scene/GameObject.h"
 

@@ -1,0 +1,47 @@
+#pragma once
+// When the remaining-dirt guide is on, and which way it points. The guide switches on once the
+// pieces still standing between the player and the win are few (about 3 % of the threshold), or
+// when the player has gone a few seconds without washing a piece off late in the level; it
+// switches off when the play ends. While on, the attached pieces pulse (the washing world draws
+// that), and when most of them are round the back of the model, seen from the camera, an arrow at
+// the screen's side says which way to push the gun so the shortest turn brings them to the front.
+//
+// Plain logic over numbers and positions: the level manager feeds it once per frame. Main thread.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/math/Math.h"
+
+// Which side the arrow stands at: the side to push the gun to.
+enum class EGuideSide : int32_t { None = 0, Left = -1, Right = 1 };
+
+class LevelGuide {
+public:
+    // Pieces left before the win, as a share of the threshold, that switch the guide on (at
+    // least kLastPieces).
+    static constexpr float kLastShare = 0.03f;
+    static constexpr int32_t kLastPieces = 3;
+    // Seconds without a release that switch it on, once kIdleFromShare of the threshold is done.
+    static constexpr float kIdleSeconds = 4.0f;
+    static constexpr float kIdleFromShare = 0.85f;
+    // Share of the remaining pieces that must be round the back for the arrow to show.
+    static constexpr float kHiddenShare = 0.5f;
+
+    // One frame: `released` of `threshold` pieces washed off, `playing` while the level is
+    // played, `deltaSeconds` since the last call. Returns whether the guide is on.
+    bool Update(int32_t released, int32_t threshold, bool playing, float deltaSeconds);
+    bool On() const { return _on; }
+
+    // The arrow for the attached `pieces` (world space, the model turning about the world's up
+    // axis through the origin) seen from `cameraPosition`. None while the guide is off.
+    EGuideSide Side() const { return _side; }
+    void Aim(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition);
+    static EGuideSide SideFor(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition);
+
+private:
+    bool _on = false;
+    int32_t _lastReleased = -1;
+    float _idle = 0;
+    EGuideSide _side = EGuideSide::None;
+};

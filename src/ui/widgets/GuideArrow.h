@@ -1,0 +1,43 @@
+#pragma once
+// The remaining-dirt guide's arrow: two marks at the screen's sides, one of which pulses while
+// the guide says to push the gun that way (most of the last pieces are round the back of the
+// model). The side comes through a hook that the in-game bar connects (-1 left, 0 none, +1 right).
+// Without a source both marks stay hidden. Main thread.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+
+class GuideArrow : public Engine::ComponentBase<GuideArrow> {
+public:
+    using Source = std::function<int32_t()>;
+    static constexpr float kPulseHz = 2.0f;
+
+    static void SetSource(Source source);
+    static bool HasSource();
+
+    // The marks (template references "left", "right").
+    void SetLeft(Engine::UI::Text* mark) { _left = mark; }
+    void SetRight(Engine::UI::Text* mark) { _right = mark; }
+    Engine::UI::Text* Left() const { return _left.Get(); }
+    Engine::UI::Text* Right() const { return _right.Get(); }
+
+    // Reads the source and shows, hides and pulses the marks; `time` in seconds.
+    void Refresh(float time);
+
+    void RemapReferences(const Engine::CloneMap& map) override {
+        map.Remap(_left);
+        map.Remap(_right);
+    }
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    Engine::Ref<Engine::UI::Text> _left;
+    Engine::Ref<Engine::UI::Text> _right;
+};

@@ -1,0 +1,65 @@
+#include "washing/flux/DirtGuide.h"
+
+#include <cmath>
+
+#include "ecs/ChunkJob.h"
+#include "engine/render/Renderer.h"
+#include "washing/flux/FluxComponents.h"
+
+namespace GameLogic::Flux {
+
+void DirtGuide::SetOn(bool on) {
+    _on = on;
+    if (on) return;
+    _positions.clear();
+    _rotations.clear();
+}
+
+void DirtGuide::Step(Ecs::EntityManager& em, float time) {
+    if (!_on) return;
+    if (!_query.IsValid())
+        _query =
+            em.CreateEntityQuery({Ecs::ReadOnly<Tag_Dirt>(), Ecs::ReadOnly<Ecs::Position>(),
+                                  Ecs::ReadOnly<Ecs::Rotation>(), Ecs::ReadOnly<DirtMoveData>(),
+                                  Ecs::ReadOnly<Ecs::RenderMesh>()});
+    _positions.clear();
+    _rotations.clear();
+    bool haveLook = false;
+    Ecs::Run(em, _query, [&](const Ecs::ChunkView& chunk, int) {
+        const Ecs::Position* pos = chunk.Read<Ecs::Position>();
+        const Ecs::Rotation* rot = chunk.Read<Ecs::Rotation>();
+        const DirtMoveData* move = chunk.Read<DirtMoveData>();
+        const Ecs::RenderMesh* looks = chunk.Read<Ecs::RenderMesh>();
+        if (!pos || !rot || !move || !looks) return;
+        if (!haveLook && chunk.Count() > 0) {
+            _look = looks[0];
+            haveLook = true;
+        }
+        for (int i = 0; i < chunk.Count(); ++i) {
+            if (move[i].DirtState != EDirtState::Attach) continue;
+            _positions.push_back(pos[i].Value);
+            _rotations.push_back(rot[i].Value);
+        }
+    });
+    if (_positions.empty() || !haveLook) return;
+
+    // 0..1..0 once per pulse, eased so the shell lingers at both ends.
+    const float wave = 0.5f - 0.5f * std::cos(time * kPulseHz * 2.0f * Engine::kPi);
+    const Engine::Color color{kColorLow.r + (kColorHigh.r - kColorLow.r) * wave,
+                              kColorLow.g + (kColorHigh.g - kColorLow.g) * wave,
+                              kColorLow.b + (kColorHigh.b - kColorLow.b) * wave, 1.0f};
+    Engine::Material material;
+    material.color = color;
+    material.vertexColors = false;
+    material.lit = false;
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    if (_material == Engine::kNoHandle)
+        _material = renderer.CreateMaterial(material);
+    else
+        renderer.SetMaterial(_material, material);
+    const float scale = _look.Scale * (kScaleLow + (kScaleHigh - kScaleLow) * wave);
+    renderer.SubmitInstances(_look.Mesh, _material, _positions.data(), _rotations.data(),
+                             _positions.size(), _look.Layer, scale);
+}
+
+}  // namespace GameLogic::Flux

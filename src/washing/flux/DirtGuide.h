@@ -1,0 +1,50 @@
+#pragma once
+// The remaining-dirt guide: while it is switched on, every piece still attached to the model is
+// drawn a second time as a slightly larger, unlit, pulsing shell in a bright colour, so the last
+// pieces of a level stand out wherever they sit. The level layer decides when it is on.
+//
+// Cost: nothing while off (one branch per frame). While on, one pass over the dirt's chunks on
+// the main thread to pick the attached pieces (about 10 us per 10,000 pieces) and one extra
+// instanced draw of those pieces; the guide is meant for the last few percent, so that draw is
+// small. The positions picked last frame stay readable for the level layer's arrow.
+// Main thread only.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "ecs/EntityManager.h"
+#include "ecs/Transforms.h"
+#include "engine/math/Math.h"
+
+namespace GameLogic::Flux {
+
+class DirtGuide {
+public:
+    // Pulses per second and the shell's size over the piece's (at the pulse's low and high).
+    static constexpr float kPulseHz = 1.6f;
+    static constexpr float kScaleLow = 1.25f;
+    static constexpr float kScaleHigh = 1.7f;
+    static constexpr Engine::Color kColorLow{1.0f, 0.86f, 0.1f, 1.0f};    // warm yellow
+    static constexpr Engine::Color kColorHigh{1.0f, 0.25f, 0.75f, 1.0f};  // hot pink
+
+    void SetOn(bool on);
+    bool On() const { return _on; }
+
+    // Picks the attached pieces of `em` and submits their shells, pulsing at `time` seconds.
+    // Does nothing while off.
+    void Step(Ecs::EntityManager& em, float time);
+
+    // World positions of the attached pieces picked by the last step while on (empty while off).
+    std::span<const Engine::Vec3> Pieces() const { return _positions; }
+
+private:
+    bool _on = false;
+    Ecs::EntityQuery _query;
+    std::vector<Engine::Vec3> _positions;
+    std::vector<Engine::Quat> _rotations;
+    Ecs::RenderMesh _look;  // the dirt's mesh and layer, taken from the first piece
+    Engine::MaterialHandle _material = Engine::kNoHandle;
+};
+
+}  // namespace GameLogic::Flux

@@ -1,0 +1,70 @@
+// The remaining-dirt guide: when it switches on and off, and which side its arrow takes.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "levels/LevelGuide.h"
+
+namespace {
+
+TEST(LevelGuide, SwitchesOnForTheLastPiecesOrAfterALateIdleAndOffWhenPlayEnds) {
+    struct Case {
+        const char* what;
+        int32_t released, threshold;
+        float idleSeconds;  // spent without a release after reaching `released`
+        bool on;
+    };
+    const Case cases[] = {
+        {"start of a level", 0, 9900, 0, false},
+        {"4 % left", 9504, 9900, 0, false},
+        {"3 % left", 9603, 9900, 0, true},
+        {"tiny level: 3 pieces left", 7, 10, 0, true},
+        {"idle early in the level", 2000, 9900, 30, false},
+        {"idle late in the level", 8500, 9900, LevelGuide::kIdleSeconds + 0.1f, true},
+        {"short idle late in the level", 8500, 9900, LevelGuide::kIdleSeconds - 0.5f, false},
+        {"nothing loaded", 0, 0, 10, false},
+    };
+    for (const Case& c : cases) {
+        LevelGuide guide;
+        guide.Update(c.released, c.threshold, true, 0.016f);
+        bool on = guide.On();
+        for (float t = 0; t < c.idleSeconds; t += 0.1f)
+            on = guide.Update(c.released, c.threshold, true, 0.1f);
+        EXPECT_EQ(on, c.on) << c.what;
+    }
+
+    // Once on it stays on while the player keeps washing, and goes off with the play.
+    LevelGuide guide;
+    EXPECT_TRUE(guide.Update(9700, 9900, true, 0.016f));
+    EXPECT_TRUE(guide.Update(9701, 9900, true, 0.016f));
+    EXPECT_FALSE(guide.Update(9900, 9900, false, 0.016f));
+    EXPECT_EQ(guide.Side(), EGuideSide::None);
+    EXPECT_FALSE(guide.Update(0, 9900, true, 0.016f)) << "the next play starts with it off";
+}
+
+TEST(LevelGuide, ArrowPointsTheShortWayRoundOnlyWhenMostPiecesAreAtTheBack) {
+    const Engine::Vec3 camera{0, 2.3f, 5.8f};
+    struct Case {
+        const char* what;
+        std::vector<Engine::Vec3> pieces;
+        EGuideSide side;
+    };
+    const Case cases[] = {
+        {"all in front", {{0.2f, 0, 0.5f}, {-0.3f, 0.2f, 0.4f}}, EGuideSide::None},
+        {"back right: turn the model the other way",
+         {{0.4f, 0, -0.5f}, {0.3f, 0.1f, -0.4f}},
+         EGuideSide::Left},
+        {"back left", {{-0.4f, 0, -0.5f}, {-0.2f, 0.3f, -0.6f}}, EGuideSide::Right},
+        {"half at the back", {{0.4f, 0, -0.5f}, {0.4f, 0, 0.5f}}, EGuideSide::None},
+        {"none left", {}, EGuideSide::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LevelGuide::SideFor(c.pieces, camera), c.side) << c.what;
+
+    // A guide that is off shows no arrow, whatever the pieces.
+    LevelGuide off;
+    off.Aim(cases[1].pieces, camera);
+    EXPECT_EQ(off.Side(), EGuideSide::None);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// The dirt's per-level colour: the palette that looks least like the model wins, and the measure
+// counts the model's surface by area.
+
+#include <gtest/gtest.h>
+
+#include "washing/flux/DirtLook.h"
+
+using namespace GameLogic::Flux;
+
+namespace {
+
+// One quad of `size` x `size` in one vertex colour.
+Engine::MeshData Quad(float size, Engine::Color colour) {
+    Engine::MeshData m;
+    m.positions = {{0, 0, 0}, {size, 0, 0}, {size, size, 0}, {0, size, 0}};
+    m.colors.assign(4, colour);
+    m.indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+TEST(DirtLook, PicksThePaletteThatStandsOutAndMeasuresByArea) {
+    const Engine::MeshData dirt = Quad(1, Engine::Color::White());
+    struct Case {
+        const char* what;
+        Engine::Color model;
+        const char* notChosen;
+    };
+    for (const Case& c : {Case{"a mud-brown model", kDirtPalettes[0].tint, "mud"},
+                          Case{"a sandy model", kDirtPalettes[2].tint, "dust"}}) {
+        const Engine::MeshData model = Quad(1, c.model);
+        const Engine::MeshData* meshes[] = {&model};
+        const PaletteChoice choice = PickDirtPalette(meshes, dirt);
+        EXPECT_STRNE(kDirtPalettes[choice.index].name, c.notChosen) << c.what;
+        EXPECT_LE(choice.alike, kCamouflageLimit) << c.what;
+    }
+
+    // A big mud-coloured part and a small white one: three quarters of the area look like mud.
+    const Engine::MeshData big = Quad(std::sqrt(3.0f), kDirtPalettes[0].tint);
+    const Engine::MeshData small = Quad(1, Engine::Color::White());
+    const Engine::MeshData* parts[] = {&big, &small};
+    EXPECT_NEAR(AlikeShare(parts, DirtTones(dirt, kDirtPalettes[0].tint)), 0.75, 1e-3);
+}
+
+}  // namespace
