@@ -605,7 +605,10 @@ void BM_WorldMemory(benchmark::State& state) {
             Engine::Renderer::Instance().DiscardSubmissions();
 
             // Frames of play, the jet sweeping over the pieces: the heap after 1,000 frames
-            // against the heap after 100, and after 2,000 against 1,000.
+            // against the heap after 100, and after 2,000 against 1,000. The allocator counts
+            // the blocks its per-thread caches keep for reuse as in use, so these figures move
+            // by a few kB while those caches fill, with the same blocks live (an allocation
+            // trace over frames 100 to 1,000 shows every block of the frames freed again).
             flux.SetState(EFluxState::Play);
             flux.SetRotateSpeed(kSpeed);
             auto frame = [&](int i) {
@@ -628,7 +631,7 @@ void BM_WorldMemory(benchmark::State& state) {
     state.counters["growth_100_to_1000_frames"] = growth;
     state.counters["growth_1000_to_2000_frames"] = laterGrowth;
 }
-BENCHMARK(BM_WorldMemory)->Arg(265000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldMemory)->Arg(26500)->Arg(265000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ParsePointList100k(benchmark::State& state) {
     auto sphere = SpherePoints(100000);

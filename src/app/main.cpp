@@ -5,7 +5,7 @@
 //            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open] [--autoplay-shop]
 //             [--autoplay-hold SCREEN[:N]]] [--reward-seed N] [--sync-frames]
 //            [--script FILE]
-//            [--record FILE] [--stats] [--log-debug]
+//            [--record FILE] [--stats] [--dirt-scale K] [--log-debug]
 //            [--sdk-config FILE] [--sdk-trace FILE]
 //
 //   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
@@ -24,6 +24,8 @@
 //   --stats      prints each level's start (id, resident memory) and frames to completion, the
 //                saved progress at start and at exit, the median frame time and the CPU time
 //                per frame outside drawing
+//   --dirt-scale K  every level's point list repeated K times (1..1000) with a small jitter: the
+//                levels at K times their dirt, to play and measure scale
 //   --log-debug  also prints the debug lines (every vibration pulse), which are off by default
 
 #include <malloc.h>
@@ -79,6 +81,7 @@ struct GameArgs {
     std::string record;
     std::string javaBackend{App::kJavaBackendDesktop};
     std::optional<uint32_t> rewardSeed;
+    int dirtScale = 1;
 };
 
 bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
@@ -122,6 +125,15 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
                 n.find_first_not_of("0123456789") != std::string::npos)
                 return false;
             out.rewardSeed = static_cast<uint32_t>(std::stoul(n));
+        } else if (a == "--dirt-scale") {
+            std::string k;
+            if (!value(k) || k.empty() || k.size() > 4 ||
+                k.find_first_not_of("0123456789") != std::string::npos || std::stoi(k) < 1 ||
+                std::stoi(k) > 1000) {
+                Engine::Log::Error("washgame: --dirt-scale wants a count from 1 to 1000, got " + k);
+                return false;
+            }
+            out.dirtScale = std::stoi(k);
         } else if (a == "--stats") {
             out.stats = true;
         } else if (a == "--log-debug") {
@@ -306,6 +318,7 @@ int main(int argc, char** argv) {
     Engine::ParsedArgs parsed = Engine::ParseAppArgs(argc, argv, options);
     GameArgs args;
     if (!parsed.ok || !ParseGameArgs(parsed.rest, args)) return 2;
+    GameLogic::Flux::FluxHandler::SetDirtScale(args.dirtScale);
 
     Engine::AppHost host;
     if (!host.Open(options)) return 1;

@@ -92,4 +92,37 @@ std::string Write(std::span<const SurfacePoint> points) {
     return text;
 }
 
+namespace {
+// A well-mixed 32-bit hash (the finaliser of a common 64-bit mixer), so neighbouring indices get
+// unrelated offsets.
+uint32_t Mix(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return static_cast<uint32_t>(x);
+}
+// -1..1 from the top 24 bits of a hash.
+float Signed(uint32_t h) {
+    return static_cast<float>(h >> 8) * (2.0f / 16777216.0f) - 1.0f;
+}
+}  // namespace
+
+void Repeat(std::vector<SurfacePoint>& points, int times, float jitter) {
+    if (times <= 1 || points.empty()) return;
+    const size_t n = points.size();
+    points.reserve(n * static_cast<size_t>(times));
+    for (int copy = 1; copy < times; ++copy) {
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t key = (static_cast<uint64_t>(copy) << 40) ^ (i * 3);
+            SurfacePoint p = points[i];
+            p.x += jitter * Signed(Mix(key));
+            p.y += jitter * Signed(Mix(key + 1));
+            p.z += jitter * Signed(Mix(key + 2));
+            points.push_back(p);
+        }
+    }
+}
+
 }  // namespace GameLogic::Flux::PointList

@@ -34,6 +34,12 @@ bool Read(std::string_view text, std::vector<SurfacePoint>& out);
 // The list text for `points`, in order.
 std::string Write(std::span<const SurfacePoint> points);
 
+// The list `times` times over, for playing and measuring a level at scale without new content:
+// the points as they are, then times - 1 copies with every coordinate moved by up to `jitter`
+// either way, so copies do not sit exactly on their originals. The jitter is a hash of the point's
+// index and the copy, the same on every run. times <= 1 leaves the list alone.
+void Repeat(std::vector<SurfacePoint>& points, int times, float jitter);
+
 // One coordinate in the list's number format.
 std::string FormatFloat(float value);
 // One coordinate; false when `text` is not a complete finite number.

@@ -67,6 +67,36 @@ TEST_F(Controller, NewListLoadsItsTextAndReusesTheDirt) {
     EXPECT_EQ(Pos(before[0]).x, 50.0f);
 }
 
+// A dirt scale of 3: each list is three times over (its own points first), reported and spawned
+// as such, and loaded again from the buffer without being repeated once more.
+TEST(ControllerScale, DirtScaleRepeatsEveryListParsed) {
+    Ecs::World world;
+    FluxWorld::CreateSystems(world);
+    FluxWorld::CreateSceneEntities(world);
+    FluxResources res;
+    res.LoadText = [](const std::string&) -> std::optional<std::string> { return ListOf(40); };
+    res.ConvertDirtTemplate = [](Ecs::World& w, const std::string&) {
+        return FluxWorld::CreateDirtTemplate(w.GetEntityManager(), Ecs::RenderMesh{});
+    };
+    res.DirtScale = 3;
+    FluxController flux;
+    ASSERT_TRUE(flux.Initialize(world, res));
+    std::vector<int> reports;
+    flux.OnLoadComplete = Callback<int>::FromFunctor([&](int n) { reports.push_back(n); }, "L");
+    for (int round = 0; round < 2; ++round) {
+        flux.SetDirtObj("");
+        flux.SetConfig("a");
+        flux.SetState(EFluxState::Load);
+        for (int i = 0; i < 200 && reports.size() == size_t(round); ++i) {
+            world.Update(0.02f);
+            world.CompleteAllJobs();
+        }
+        ASSERT_EQ(reports.size(), size_t(round + 1));
+        EXPECT_EQ(reports.back(), 120) << round;
+        EXPECT_EQ(DirtWriteQuery(world.GetEntityManager()).CalculateEntityCount(), 120) << round;
+    }
+}
+
 TEST_F(Controller, AChangedDirtNameReplacesTheTemplateAndDestroysTheDirt) {
     texts["LvConfig/a"] = ListOf(10);
     ASSERT_EQ(LoadAndSpawn("a"), 10);

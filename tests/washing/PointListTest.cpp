@@ -106,4 +106,43 @@ TEST(PointListWrite, RoundTripKeepsOrderToSevenDigits) {
     }
 }
 
+// Repeating a list for play at scale: the original points first and untouched, then each copy
+// in the list's order, every coordinate within the jitter of its original and not all of them on
+// it; the same on every call; one time or fewer leaves the list alone.
+TEST(PointListRepeat, CopiesFollowTheListWithinTheJitter) {
+    const std::vector<SurfacePoint> list = {{1, 2, 3}, {-4, 0.5f, 9}, {0, 0, 0}};
+    for (int times : {-1, 0, 1}) {
+        std::vector<SurfacePoint> same = list;
+        PointList::Repeat(same, times, 0.01f);
+        EXPECT_EQ(same, list) << times;
+    }
+    std::vector<SurfacePoint> empty;
+    PointList::Repeat(empty, 5, 0.01f);
+    EXPECT_TRUE(empty.empty());
+
+    std::vector<SurfacePoint> pts = list;
+    PointList::Repeat(pts, 4, 0.01f);
+    ASSERT_EQ(pts.size(), list.size() * 4);
+    int moved = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const SurfacePoint& from = list[i % list.size()];
+        if (i < list.size()) {
+            EXPECT_EQ(pts[i], from) << i;
+        }
+        const float d[3] = {pts[i].x - from.x, pts[i].y - from.y, pts[i].z - from.z};
+        for (float v : d) {
+            EXPECT_LE(std::fabs(v), 0.01f * 1.0001f) << i;
+            moved += v != 0;
+        }
+    }
+    EXPECT_GT(moved, 3 * 3 * 3 - 3);  // nearly every coordinate of every copy moved
+    for (size_t c = 1; c < 4; ++c) {
+        for (size_t d = c + 1; d < 4; ++d) EXPECT_NE(pts[c * 3], pts[d * 3]);  // copies differ
+    }
+
+    std::vector<SurfacePoint> again = list;
+    PointList::Repeat(again, 4, 0.01f);
+    EXPECT_EQ(again, pts);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 //
 //   washing-demo [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S]
 //                [--level NAME [--list NAME]] [--points N] [--drag] [--no-counter]
+//                [--dirt-scale K]
 //   washing-demo --sheet OUT.png
 //
 //   --level NAME   the level template "Prefabs/Level/NAME" and its list "LvConfig/NAME"
@@ -13,6 +14,7 @@
 //   --drag         a scripted sweep: pressed left of the model, pushed to the right so the model
 //                  turns, and moved up and down across it; released after 240 frames
 //   --no-counter   no "released / total" text
+//   --dirt-scale K the point list repeated K times (1..1000), each copy moved a little
 //   --sheet OUT    no window: draws every level of the two level tables covered by its dirt and
 //                  saves one contact sheet of them
 // At exit it prints the pieces released and in place, and the rays cast and hit.
@@ -46,6 +48,7 @@ struct DemoArgs {
     WashingDemo::DemoOptions scene;
     bool drag = false;
     std::string sheet;
+    int dirtScale = 1;
 };
 
 bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
@@ -68,6 +71,15 @@ bool ParseDemoArgs(const std::vector<std::string>& rest, DemoArgs& out) {
             out.scene.list = rest[++i];
         } else if (a == "--sheet" && hasValue) {
             out.sheet = rest[++i];
+        } else if (a == "--dirt-scale" && hasValue) {
+            const std::string& k = rest[++i];
+            if (k.empty() || k.size() > 4 ||
+                k.find_first_not_of("0123456789") != std::string::npos || std::stoi(k) < 1 ||
+                std::stoi(k) > 1000) {
+                Log::Error("washing-demo: --dirt-scale wants a count from 1 to 1000, got " + k);
+                return false;
+            }
+            out.dirtScale = std::stoi(k);
         } else if (a == "--no-counter") {
             out.scene.counter = false;
         } else if (a == "--drag") {
@@ -115,6 +127,7 @@ int main(int argc, char** argv) {
     ParsedArgs parsed = ParseAppArgs(argc, argv, options);
     DemoArgs args;
     if (!parsed.ok || !ParseDemoArgs(parsed.rest, args)) return 2;
+    GameLogic::Flux::FluxHandler::SetDirtScale(args.dirtScale);
 
     if (!args.sheet.empty()) {
         if (!ResourceStore::Instance().MountDefault()) return 1;

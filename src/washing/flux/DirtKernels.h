@@ -47,41 +47,105 @@ struct DirtRandom {
     }
 };
 
-// Motion of one chunk: attached pieces turn by `angle` about the world's +Y axis through the
-// origin, falling ones integrate gravity and stop below the floor; the rest stay as they are.
+// Four floats and four lane masks as the compiler's generic vectors (SSE on x86-64, NEON on ARM;
+// plain scalar code where there is neither).
+using Float4 = float __attribute__((vector_size(16)));
+using Mask4 = int32_t __attribute__((vector_size(16)));
+
+// Motion of one row: an attached piece turns by the angle whose half has sine `ry` and cosine
+// `rw` about the world's +Y axis through the origin, a falling one integrates gravity (`dv`, the
+// velocity change of one step) and stops below the floor; the rest stay as they are.
+inline void MoveDirtRow(Ecs::Position& pos, Ecs::Rotation& rot, DirtMoveData& move, float deltaTime,
+                        float ry, float rw, float dv) {
+    const EDirtState state = move.DirtState;
+    if (state == EDirtState::Attach) {
+        // p' = p + w t + u x t with u = (0, ry, 0), t = 2 (u x p).
+        Engine::Vec3 p = pos.Value;
+        float tx = 2.0f * ry * p.z;
+        float tz = -2.0f * ry * p.x;
+        pos.Value = {p.x + rw * tx + ry * tz, p.y, p.z + rw * tz - ry * tx};
+        // q' = q * r with r = (0, ry, 0, rw).
+        Engine::Quat q = rot.Value;
+        rot.Value = {q.x * rw - q.z * ry, q.y * rw + q.w * ry, q.z * rw + q.x * ry,
+                     q.w * rw - q.y * ry};
+    } else if (state == EDirtState::Fall) {
+        Engine::Vec3 v = move.Velocity;
+        v.y += dv;
+        move.Velocity = v;
+        Engine::Vec3 p = pos.Value;
+        p = {p.x + v.x * deltaTime, p.y + v.y * deltaTime, p.z + v.z * deltaTime};
+        pos.Value = p;
+        if (p.y < kFallFloorY) move.DirtState = EDirtState::FallComplete;
+    }
+}
+
+// The turn of four attached rows at once, MoveDirtRow's arithmetic lane by lane (the same
+// operations in the same order; a - c * d is a + c * (-d) exactly), so both agree bit for bit.
+// The four positions (x y z x | y z x y | z x y z) are loaded as three vectors, their x and z
+// lanes gathered, turned and put back; y stays. Each rotation is one vector: q * rw plus q's
+// halves swapped, (z w x y), times (-ry, ry, ry, -ry).
+inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot, Float4 ry4,
+                      Float4 rw4, Float4 twoRy, Float4 minusTwoRy, Float4 swapSign) {
+    float* f = reinterpret_cast<float*>(pos);  // Position is three packed floats
+    Float4 a, b, c;
+    std::memcpy(&a, f, sizeof a);
+    std::memcpy(&b, f + 4, sizeof b);
+    std::memcpy(&c, f + 8, sizeof c);
+    const Float4 xx = __builtin_shufflevector(a, b, 0, 3, 6, 6);  // x0 x1 x2 .
+    const Float4 zz = __builtin_shufflevector(a, b, 2, 5, 2, 5);  // z0 z1 . .
+    const Float4 x = __builtin_shufflevector(xx, c, 0, 1, 2, 5);  // x0 x1 x2 x3
+    const Float4 z = __builtin_shufflevector(zz, c, 0, 1, 4, 7);  // z0 z1 z2 z3
+    const Float4 tx = twoRy * z, tz = minusTwoRy * x;
+    const Float4 nx = x + rw4 * tx + ry4 * tz;
+    const Float4 nz = z + rw4 * tz - ry4 * tx;
+    const Float4 xz01 = __builtin_shufflevector(nx, nz, 0, 4, 1, 5);  // x0 z0 x1 z1
+    const Float4 zx12 = __builtin_shufflevector(nz, nx, 1, 6, 1, 6);  // z1 x2 z1 x2
+    const Float4 zx23 = __builtin_shufflevector(nz, nx, 2, 7, 3, 3);  // z2 x3 z3 z3
+    a = __builtin_shufflevector(xz01, a, 0, 5, 1, 2);                 // x0 y0 z0 x1
+    b = __builtin_shufflevector(b, zx12, 0, 4, 5, 3);                 // y1 z1 x2 y2
+    c = __builtin_shufflevector(zx23, c, 0, 1, 6, 3);                 // z2 x3 y3 z3
+    std::memcpy(f, &a, sizeof a);
+    std::memcpy(f + 4, &b, sizeof b);
+    std::memcpy(f + 8, &c, sizeof c);
+    float* r = reinterpret_cast<float*>(rot);  // Rotation is four packed floats
+    for (int k = 0; k < 4; ++k) {
+        Float4 q;
+        std::memcpy(&q, r + 4 * k, sizeof q);
+        q = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
+        std::memcpy(r + 4 * k, &q, sizeof q);
+    }
+}
+
+// Motion of one chunk: MoveDirtRow for every row. While a level is played nearly every piece is
+// attached, so four rows that are all attached turn together on vectors (TurnDirt4); four rows
+// none of which moves are skipped; any other four go row by row.
 inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
                      DirtMoveData* __restrict move, int count, float deltaTime, float angle) {
     const float ry = std::sin(angle * 0.5f);
     const float rw = std::cos(angle * 0.5f);
     const float dv = kGravityY * deltaTime;
-    for (int i = 0; i < count; ++i) {
-        EDirtState state = move[i].DirtState;
-        if (state == EDirtState::Attach) {
-            // p' = p + w t + u x t with u = (0, ry, 0), t = 2 (u x p).
-            Engine::Vec3 p = pos[i].Value;
-            float tx = 2.0f * ry * p.z;
-            float tz = -2.0f * ry * p.x;
-            pos[i].Value = {p.x + rw * tx + ry * tz, p.y, p.z + rw * tz - ry * tx};
-            // q' = q * r with r = (0, ry, 0, rw).
-            Engine::Quat q = rot[i].Value;
-            rot[i].Value = {q.x * rw - q.z * ry, q.y * rw + q.w * ry, q.z * rw + q.x * ry,
-                            q.w * rw - q.y * ry};
-        } else if (state == EDirtState::Fall) {
-            Engine::Vec3 v = move[i].Velocity;
-            v.y += dv;
-            move[i].Velocity = v;
-            Engine::Vec3 p = pos[i].Value;
-            p = {p.x + v.x * deltaTime, p.y + v.y * deltaTime, p.z + v.z * deltaTime};
-            pos[i].Value = p;
-            if (p.y < kFallFloorY) move[i].DirtState = EDirtState::FallComplete;
+    const Float4 ry4 = {ry, ry, ry, ry}, rw4 = {rw, rw, rw, rw};
+    const Float4 twoRy = {2.0f * ry, 2.0f * ry, 2.0f * ry, 2.0f * ry};
+    const Float4 minusTwoRy = {-2.0f * ry, -2.0f * ry, -2.0f * ry, -2.0f * ry};
+    const Float4 swapSign = {-ry, ry, ry, -ry};
+    static_assert(static_cast<int32_t>(EDirtState::Attach) == 0 &&
+                  static_cast<int32_t>(EDirtState::Fall) == 1);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const uint32_t s0 = static_cast<uint32_t>(move[i].DirtState);
+        const uint32_t s1 = static_cast<uint32_t>(move[i + 1].DirtState);
+        const uint32_t s2 = static_cast<uint32_t>(move[i + 2].DirtState);
+        const uint32_t s3 = static_cast<uint32_t>(move[i + 3].DirtState);
+        if ((s0 | s1 | s2 | s3) == 0) {
+            TurnDirt4(pos + i, rot + i, ry4, rw4, twoRy, minusTwoRy, swapSign);
+            continue;
         }
+        // Parked and fallen rows (states above Fall) do not move.
+        if (s0 > 1 && s1 > 1 && s2 > 1 && s3 > 1) continue;
+        for (int k = i; k < i + 4; ++k) MoveDirtRow(pos[k], rot[k], move[k], deltaTime, ry, rw, dv);
     }
+    for (; i < count; ++i) MoveDirtRow(pos[i], rot[i], move[i], deltaTime, ry, rw, dv);
 }
-
-// Four floats and four lane masks as the compiler's generic vectors (SSE on x86-64, NEON on ARM;
-// plain scalar code where there is neither).
-using Float4 = float __attribute__((vector_size(16)));
-using Mask4 = int32_t __attribute__((vector_size(16)));
 
 // The squared distance of a position to the hit point, as the release rule compares it.
 inline float HitDistanceSq(Engine::Vec3 p, Engine::Vec3 hit) {

@@ -25,6 +25,7 @@ bool FluxController::Initialize(Ecs::World& world, FluxResources resources) {
         _defaultWorld = nullptr;
         return false;
     }
+    _setPointBufferSystem->Repeat = _resources.DirtScale;
     _spawnDirtSystem->OnSpawnComplete =
         EXTEND_CALLBACK(this, &FluxController::SpawnCompleteCallback);
     _cleanDirtSystem->OnDirtClean = EXTEND_CALLBACK(this, &FluxController::DirtCleanCallback);

@@ -31,6 +31,9 @@ struct FluxResources {
     // Converts the dirt template "Prefabs/Dirt/Cube" into an entity template of the world; Null
     // (after logging why) when it cannot.
     std::function<Ecs::Entity(Ecs::World& world, const std::string& path)> ConvertDirtTemplate;
+    // Every level's point list repeated this many times (with a small jitter): the same levels at
+    // scale, for playing and measuring many more pieces. 1: the lists as they are.
+    int DirtScale = 1;
 };
 
 class FluxController {

@@ -54,6 +54,7 @@ void FluxHandler::Initialize() {
     resources.ConvertDirtTemplate = [this](Ecs::World& w, const std::string& path) {
         return ConvertDirtTemplate(w, path, _dirtLook);
     };
+    resources.DirtScale = s_dirtScale;
     _controller.Initialize(world, std::move(resources));  // logged when it fails
 }
 

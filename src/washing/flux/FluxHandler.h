@@ -71,7 +71,13 @@ public:
     // The app host's world phases, forwarded to the live handler (none yet: nothing to do).
     static Engine::WorldPhases FramePhases();
 
+    // A program option, set where the program is assembled before its scene is loaded: every
+    // level's point list repeated k times (FluxResources::DirtScale), taken up by Initialize.
+    static void SetDirtScale(int k) { s_dirtScale = k < 1 ? 1 : k; }
+    static int DirtScale() { return s_dirtScale; }
+
 private:
+    static inline int s_dirtScale = 1;
     FluxController _controller;
     DirtDrawPass _dirtPass;
     Ecs::RenderMeshPass _renderPass{{Ecs::TypeOf<Tag_Dirt>()}};  // whatever else the world draws

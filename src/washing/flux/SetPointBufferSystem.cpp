@@ -40,6 +40,7 @@ void SetPointBufferSystem::OnUpdate() {
             continue;
         }
         bool parsed = PointList::Read(*config->ConfigTxt, _points);
+        if (parsed) PointList::Repeat(_points, Repeat, kRepeatJitter);
         if (_bufferEntity.IsNull()) {
             _bufferEntity = FindPointBuffer(em, "SetPointBufferSystem");
             if (_bufferEntity.IsNull()) continue;

@@ -4,6 +4,9 @@
 // it is parsed (ListParsed): the same list asked for again is taken from the buffer, which holds
 // exactly its points. Main thread, direct entity changes. A missing or malformed list fails with
 // an error and leaves the stage at ReadConfig, so it is tried (and fails) again every frame.
+// With Repeat above 1 every list parsed is repeated that many times with a small jitter
+// (PointList::Repeat) before it goes into the buffer: the systems see a level that many times
+// denser.
 
 #include <vector>
 
@@ -17,6 +20,10 @@ namespace GameLogic::Flux {
 class SetPointBufferSystem : public Ecs::SystemBase {
 public:
     Extend::Event::Callback<int> OnConfigSerialized;  // the number of points after each parse
+    int Repeat = 1;                                   // how many times each list is repeated
+    // How far (in each coordinate) a repeated point may sit from its original: a fraction of the
+    // spacing of the game's lists (about 0.03) and of a dirt piece's size.
+    static constexpr float kRepeatJitter = 0.01f;
 
 protected:
     void OnUpdate() override;
