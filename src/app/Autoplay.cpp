@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <span>
 #include <sstream>
 
 #include "engine/log/Log.h"
@@ -11,9 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "java/desktop/DesktopSdk.h"
-#include "levels/ILevelWorld.h"
 #include "levels/LevelManager.h"
-#include "levels/gun/WaterGun.h"
 #include "ui/framework/UIManager.h"
 
 namespace App {
@@ -35,10 +32,6 @@ constexpr uint64_t kSideHoldFrames = 330;
 constexpr float kSideEaseFrames = 60;
 constexpr float kWobbleFrames = 70;
 constexpr float kTiltFrames = 84;  // one tilt up and down
-constexpr const char* kShopGrid = "/UIRoot/TopCanvas/ShopUI/GunSkinObj";
-constexpr uint64_t kShopScrollFrames = 24;      // one drag over the grid
-constexpr uint64_t kShopSettleFrames = 40;      // the grid's glide after the drag
-constexpr uint64_t kVideoTimeoutFrames = 1200;  // a video that never pays
 // Looks at an offer, a prize and an ad before acting on it.
 constexpr uint64_t kOfferLookFrames = 60;
 constexpr uint64_t kPrizeLookFrames = 100;
@@ -97,90 +90,28 @@ void Autoplay::Tap(uint64_t frame, Engine::Vec2 at) {
     _busyUntil = frame + 2 + kTapHoldFrames;
 }
 
-Autoplay::DragBand Autoplay::GunBand(float w, float h) const {
-    // The gun's own ranges when it is there (the start scene sets them), else the defaults.
-    float share = kScreenShare, tiltMin = -30.0f, tiltMax = 9.0f;
-    if (const WaterGun* gun = LevelManager::Instance().Gun();
-        gun && gun->ActorRotRange.Width() > 0 && gun->Screenfactor > 0) {
-        share = gun->Screenfactor;
-        tiltMin = gun->ActorRotRange.min;
-        tiltMax = gun->ActorRotRange.max;
-    }
-    // Staying just inside the band keeps the clamp out of the way, so the pose is exactly what
-    // the finger did.
-    const float width = tiltMax - tiltMin;
-    return {0.5f * share * w * 0.97f, share * h * tiltMin / width * 0.97f,
-            share * h * tiltMax / width * 0.97f};
-}
-
-Autoplay::TiltAim Autoplay::AimAtGuidedPieces() const {
-    LevelManager& levels = LevelManager::Instance();
-    const WaterGun* gun = levels.Gun();
-    if (!levels.Guide().On() || !levels.World() || !gun || !gun->ActorTrans ||
-        gun->ActorRotRange.Width() <= 0)
-        return {};
-    const std::span<const Engine::Vec3> pieces = levels.World()->GuidePieces();
-    if (pieces.empty()) return {};
-    // The jet leaves the rig pitched by the rig's tilt plus the fixed aim of the holder's parent
-    // (a look down). A player who sees the pulsing pieces tilts the gun so the jet meets their
-    // rows as the model turns them to the front: the pitch to each piece, taken as if it faced
-    // the gun (its height, at its distance from the model's up axis), picks the tilt.
-    const Engine::Vec3 rig = gun->ActorTrans->Position();
-    float aimPitch = 0;
-    if (gun->GunTrans && gun->GunTrans->Parent() &&
-        gun->GunTrans->Parent() != gun->ActorTrans.Get())
-        aimPitch = std::remainder(gun->GunTrans->Parent()->LocalEulerAngles().x, 360.0f);
-    const GunRange range = gun->ActorRotRange;
-    float low = 1, high = 0;
-    for (const Engine::Vec3& p : pieces) {
-        const float across = std::sqrt(p.x * p.x + p.z * p.z);
-        const float pitch = std::atan2(p.y - rig.y, rig.z - across) / Engine::kDeg2Rad;
-        const float share = std::clamp((pitch - aimPitch - range.min) / range.Width(), 0.0f, 1.0f);
-        low = std::min(low, share);
-        high = std::max(high, share);
-    }
-    // A little either way, so the jet sweeps across the rows rather than along one line.
-    constexpr float kMargin = 0.08f;
-    return {std::max(0.0f, low - kMargin), std::min(1.0f, high + kMargin), true};
-}
-
-Engine::Vec2 Autoplay::SweepPose(uint64_t t, const DragBand& band, int guided, uint64_t t0,
-                                 float fromSide, TiltAim aim) const {
+Engine::Vec2 Autoplay::SweepPose(uint64_t t, float w, float h) const {
+    // The gun's reach is a band of drag offsets: sideways +-0.5 x 0.7 of the width, tilt from
+    // -30/39 to +9/39 of 0.7 of the height (the start scene's tilt range). Staying just inside it
+    // keeps the clamp out of the way, so the pose is exactly what the finger did.
+    const float halfX = 0.5f * kScreenShare * w * 0.97f;
+    const float lowY = -kScreenShare * h * 30.0f / 39.0f * 0.97f;
+    const float highY = kScreenShare * h * 9.0f / 39.0f * 0.97f;
     const float ft = static_cast<float>(t);
-    const float wobble = 0.15f * std::sin(ft * kTwoPi / kWobbleFrames);
-    float side = 0;
-    if (guided != 0) {
-        // The arrow says which way to push: out to that side, where the model turns fast, eased
-        // over from where the gun was.
-        const float into = static_cast<float>(t - t0);
-        const float ease = std::clamp(into / kSideEaseFrames, 0.0f, 1.0f);
-        const float target = 0.85f * static_cast<float>(guided);
-        side = fromSide + (target - fromSide) * ease * ease * (3 - 2 * ease) + wobble;
-    } else {
-        // Side: held at one level for a stretch (the farther out, the faster the model turns),
-        // then eased over to the next one, with a small wobble so the jet also crosses the model.
-        const uint64_t stretch = t / kSideHoldFrames;
-        const float into = static_cast<float>(t % kSideHoldFrames);
-        const float from = kSides[stretch % std::size(kSides)];
-        const float to = kSides[(stretch + 1) % std::size(kSides)];
-        const float ease =
-            std::clamp((into - (kSideHoldFrames - kSideEaseFrames)) / kSideEaseFrames, 0.0f, 1.0f);
-        side = from + (to - from) * ease * ease * (3 - 2 * ease);
-        // Coming back from a guided drag, the finger glides over rather than jumping.
-        const float back = std::clamp(static_cast<float>(t - t0) / kSideEaseFrames, 0.0f, 1.0f);
-        side = fromSide + (side - fromSide) * back + wobble;
-    }
-    // Tilt: a triangle wave, bottom to top and back.
+    // Side: held at one level for a stretch (the farther out, the faster the model turns), then
+    // eased over to the next one, with a small wobble so the jet also crosses the model.
+    const uint64_t stretch = t / kSideHoldFrames;
+    const float into = static_cast<float>(t % kSideHoldFrames);
+    const float from = kSides[stretch % std::size(kSides)];
+    const float to = kSides[(stretch + 1) % std::size(kSides)];
+    const float ease =
+        std::clamp((into - (kSideHoldFrames - kSideEaseFrames)) / kSideEaseFrames, 0.0f, 1.0f);
+    const float side = from + (to - from) * ease * ease * (3 - 2 * ease) +
+                       0.15f * std::sin(ft * kTwoPi / kWobbleFrames);
+    // Tilt: a triangle wave over the whole range, bottom to top and back.
     const float phase = std::fmod(ft / kTiltFrames, 1.0f);
-    const float wave = phase < 0.5f ? phase * 2 : 2 - phase * 2;
-    // Without rows to aim at, the swing runs past the low stop (the gun rests at its lowest aim,
-    // which meets most of a model's faces, while the hand goes on) and turns back short of the
-    // top, where the jet mostly passes over the model.
-    constexpr float kPastLowStop = 0.3f;
-    const float tilt =
-        aim.onRows ? aim.low + (aim.high - aim.low) * wave : std::max(0.0f, wave - kPastLowStop);
-    return {std::clamp(side, -1.0f, 1.0f) * band.halfX,
-            band.lowY + (band.highY - band.lowY) * tilt};
+    const float tilt = phase < 0.5f ? phase * 2 : 2 - phase * 2;
+    return {std::clamp(side, -1.0f, 1.0f) * halfX, lowY + (highY - lowY) * tilt};
 }
 
 void Autoplay::Drag(uint64_t frame, Engine::Vec2 from, Engine::Vec2 to, int frames) {
@@ -192,24 +123,15 @@ void Autoplay::Sweep(uint64_t frame) {
     // The finger goes down where the current pose puts it (the middle of the screen plus the
     // offset), so it stays on the screen and off the bars at the top and the bottom; the gun
     // follows the finger's movement from there, starting from the pose it keeps.
-    // The band starts a tenth of the height above the bottom and ends at 0.78 of it (the band
-    // is 0.7 of the height tall), clear of the banner and of the title and bar at the top.
     const float w = static_cast<float>(Engine::Renderer::Instance().WindowWidth());
     const float h = static_cast<float>(Engine::Renderer::Instance().WindowHeight());
-    const DragBand band = GunBand(w, h);
-    const Engine::Vec2 centre{w * 0.5f, h * 0.1f - band.lowY};
+    const Engine::Vec2 centre{w * 0.5f, h * 0.64f};
     const Engine::Vec2 down = centre + _pose;
-    // A player who sees the guide's arrow pushes the gun that way for the next drag.
-    const int guided = static_cast<int>(LevelManager::Instance().Guide().Side());
-    const float fromSide = band.halfX > 0 ? _pose.x / band.halfX : 0.0f;
-    if (guided != 0) ++_guidedDrags;
-    const TiltAim aim = AimAtGuidedPieces();
     Engine::Input& input = Engine::Input::Instance();
     input.QueueScripted({frame + 1, Engine::PointerPhase::Down, down});
     Engine::Vec2 at = down;
     for (int i = 1; i <= kSweepFrames; ++i) {
-        const Engine::Vec2 pose = SweepPose(_playFrames + static_cast<uint64_t>(i), band, guided,
-                                            _playFrames, fromSide, aim);
+        const Engine::Vec2 pose = SweepPose(_playFrames + static_cast<uint64_t>(i), w, h);
         at = down + (pose - _pose);
         input.QueueScripted({frame + 1 + static_cast<uint64_t>(i), Engine::PointerPhase::Move, at});
     }

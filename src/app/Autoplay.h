@@ -72,8 +72,6 @@ public:
     int Starts() const { return _starts; }
     int Results() const { return _results; }
     int Drags() const { return _drags; }
-    // Drags pushed towards the side the remaining-dirt guide's arrow showed.
-    int GuidedDrags() const { return _guidedDrags; }
     int SkinsBought() const { return _skinsBought; }
     int SkinsUnlockedByVideo() const { return _skinsByVideo; }
     int RewardWindows() const { return _rewardWindows; }
@@ -99,25 +97,8 @@ private:
     bool CheckHold();
     // Waits `frames` frames from the first call for `key`; true once they have passed.
     bool Looked(const std::string& key, uint64_t frame, uint64_t frames);
-    // The gun's reach in drag offsets (pixels): sideways +-halfX, tilt from lowY to highY.
-    struct DragBand {
-        float halfX = 0, lowY = 0, highY = 0;
-    };
-    DragBand GunBand(float w, float h) const;
-    // The gun's drag offset (pixels) the sweep aims at after `t` frames of play. `guided` (-1, 0
-    // or 1) holds the side out towards the guide's arrow instead of the usual round of sides,
-    // eased over from `fromSide` (share of halfX) during the first frames of the drag `t0`.
-    // While the guide is on, `aim` narrows the tilt's swing to the rows of the pulsing pieces
-    // (shares of the band, low and high).
-    struct TiltAim {
-        float low = 0, high = 1;
-        bool onRows = false;  // false: the usual swing
-    };
-    Engine::Vec2 SweepPose(uint64_t t, const DragBand& band, int guided, uint64_t t0,
-                           float fromSide, TiltAim aim) const;
-    // The tilt shares (of `band`) that point the jet at the pieces the guide shows, from the
-    // lowest to the highest; the full band when there are none.
-    TiltAim AimAtGuidedPieces() const;
+    // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
+    Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
     // The shop visit (AutoplayShop.cpp). VisitShop opens the shop from the menu when a skin is
     // to be had (true when it tapped); ShopTick acts while the shop shows (false when it does
     // not). ShopTarget is the skin worth a visit now (0: none), `video` how it is had.
@@ -158,7 +139,6 @@ private:
     int _starts = 0;
     int _results = 0;
     int _drags = 0;
-    int _guidedDrags = 0;
     // The gun's drag offset as the sweeps left it: each drag continues from it (the gun keeps the
     // pose between touches), and it is back at zero whenever a level starts.
     Engine::Vec2 _pose{};

@@ -410,10 +410,10 @@ int main(int argc, char** argv) {
         std::printf(
             "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins bought, "
             "%d by video, %d reward windows (%d videos watched, %d given up), %d prizes, "
-            "%d interstitials closed, %d drags towards the guide's arrow\n",
+            "%d interstitials closed\n",
             autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
             autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo(),
             autoplay->RewardWindows(), autoplay->VideosWatched(), autoplay->WindowsGivenUp(),
-            autoplay->Prizes(), autoplay->Interstitials(), autoplay->GuidedDrags());
+            autoplay->Prizes(), autoplay->Interstitials());
     return code;
 }
