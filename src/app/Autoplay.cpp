@@ -32,10 +32,6 @@ constexpr uint64_t kSideHoldFrames = 330;
 constexpr float kSideEaseFrames = 60;
 constexpr float kWobbleFrames = 70;
 constexpr float kTiltFrames = 84;  // one tilt up and down
-constexpr const char* kShopGrid = "/UIRoot/TopCanvas/ShopUI/GunSkinObj";
-constexpr uint64_t kShopScrollFrames = 24;      // one drag over the grid
-constexpr uint64_t kShopSettleFrames = 40;      // the grid's glide after the drag
-constexpr uint64_t kVideoTimeoutFrames = 1200;  // a video that never pays
 // Looks at an offer, a prize and an ad before acting on it.
 constexpr uint64_t kOfferLookFrames = 60;
 constexpr uint64_t kPrizeLookFrames = 100;
