@@ -65,7 +65,8 @@ Rows Mixed(int count, unsigned seed) {
 }
 
 bool SameBits(const void* a, const void* b, size_t n) {
-    return std::memcmp(a, b, n) == 0;
+    // An empty vector's data() may be null, which memcmp must not be given even for 0 bytes.
+    return n == 0 || std::memcmp(a, b, n) == 0;
 }
 
 TEST(MoveKernel, MatchesTheOnePassRuleForEveryRowCountAndMixOfStates) {
