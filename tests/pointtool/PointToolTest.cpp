@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "point-tool/DrawPoint.h"
 #include "point-tool/GunReach.h"
 #include "point-tool/PointGrid.h"
+#include "point-tool/PointNormals.h"
 #include "point-tool/ShowCubes.h"
 #include "support/TestAssets.h"
 #include "washing/PointList.h"
@@ -194,10 +196,90 @@ TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCanno
     };
     std::vector<Vec3> points;
     for (const Case& c : cases) points.push_back(c.point);
-    const std::vector<size_t> missed = PointTool::UnwashablePoints(rig, camera, points, 0.2828f);
+    const std::vector<Vec3> normals = PointTool::PointNormals(*s.mesh, points);
+    const std::vector<size_t> missed = PointTool::UnwashablePoints(rig, camera, points, normals);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(std::find(missed.begin(), missed.end(), i) == missed.end(), cases[i].washable)
             << cases[i].what;
+
+    // The top face sits just below the jet's start, so only a sliver of the tilts reaches it;
+    // asking for a wider window leaves it bare and keeps the front face, which faces the gun.
+    const std::vector<float> windows = PointTool::TiltWindows(rig, points, 0.2828f);
+    EXPECT_LT(windows[1], 0.05f);
+    EXPECT_GT(windows[0], 0.2f);
+    const std::vector<size_t> narrow =
+        PointTool::UnwashablePoints(rig, camera, points, normals, {.minTiltShare = 0.05f});
+    EXPECT_NE(std::find(narrow.begin(), narrow.end(), 1), narrow.end());
+    EXPECT_EQ(std::find(narrow.begin(), narrow.end(), 0), narrow.end());
+}
+
+TEST(PointNormals, FacingOfTheNearestFaceAndTheUpperOneOnAnEdge) {
+    const Engine::MeshData cube = Engine::Primitives::Cube(1.0f);
+    struct Case {
+        const char* what;
+        Vec3 point;
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        {"front face", {0.1f, 0.2f, 0.5f}, {0, 0, 1}},
+        {"underneath", {0.1f, -0.5f, 0.2f}, {0, -1, 0}},
+        // The saved list rounds the coordinates: a point cast onto the side at its bottom edge
+        // keeps the side's facing, on either side of the edge.
+        {"bottom edge", {0.2f, -0.5f + 2e-7f, 0.5f}, {0, 0, 1}},
+        {"bottom edge, rounded below", {0.2f, -0.5f - 2e-7f, 0.5f}, {0, 0, 1}},
+        {"top edge", {0.5f, 0.5f, 0.1f}, {0, 1, 0}},
+        {"far from the surface", {0, 0, 0}, {0, 0, 0}},
+    };
+    std::vector<Vec3> points;
+    for (const Case& c : cases) points.push_back(c.point);
+    const std::vector<Vec3> normals = PointTool::PointNormals(cube, points);
+    ASSERT_EQ(normals.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NEAR(normals[i].x, cases[i].normal.x, 1e-4f) << cases[i].what;
+        EXPECT_NEAR(normals[i].y, cases[i].normal.y, 1e-4f) << cases[i].what;
+        EXPECT_NEAR(normals[i].z, cases[i].normal.z, 1e-4f) << cases[i].what;
+    }
+}
+
+TEST(GunReachRule, FacesLookingDownAreLeftBareThoughTheJetGrazesThem) {
+    // A ball like the body of a rounded model: its lower half faces the gun's side, and the jet
+    // reaches it at the bottom of its tilt range, but a face looking down is only grazed.
+    Engine::Scene scene("GunReachRule");
+    Engine::Scene::SetActive(&scene);
+    auto ball = std::make_shared<const Engine::MeshData>(Engine::Primitives::Sphere(0.5f, 48, 32));
+    PointTool::AuthoringScene s = PointTool::BuildAuthoringScene(scene, ball, {});
+    PointTool::GunRig rig;
+    Vec3 camera;
+    const fs::path start = TestSupport::AssetsDir() / "Resources/Scenes/Start.prefab";
+    ASSERT_TRUE(PointTool::ReadGunRig(start, rig));
+    ASSERT_TRUE(PointTool::ReadCameraPosition(start, camera));
+    auto onBall = [](float latitudeDeg) {
+        const float a = latitudeDeg * Engine::kDeg2Rad;
+        return Vec3{0, 0.5f * std::sin(a), 0.5f * std::cos(a)};
+    };
+    struct Case {
+        const char* what;
+        Vec3 point;
+        bool washable;
+    };
+    const Case cases[] = {
+        {"equator", onBall(0), true},
+        {"upper half", onBall(45), true},
+        {"lower half, facing out", onBall(-30), true},
+        {"lower half, facing down", onBall(-55), false},
+        {"bottom", onBall(-89), false},
+    };
+    std::vector<Vec3> points;
+    for (const Case& c : cases) points.push_back(c.point);
+    const std::vector<Vec3> normals = PointTool::PointNormals(*s.mesh, points);
+    // The plain reach test passes the face looking down: the jet does come near it.
+    const std::vector<bool> reached = PointTool::ReachablePoints(rig, points, 0.2828f);
+    EXPECT_TRUE(reached[3]);
+    const std::vector<bool> washable =
+        PointTool::WashablePoints(rig, points, normals, PointTool::WashRule{}, camera);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(washable[i], cases[i].washable) << cases[i].what;
+    Engine::Scene::SetActive(nullptr);
 }
 
 TEST_F(PointToolScene, BadTurnsAreRefusedBeforeCasting) {

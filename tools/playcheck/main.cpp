@@ -9,7 +9,9 @@
 // sideways range it reaches). --missed-out writes each level's unreached points as a point list
 // (DIR/<list name>), to look at with point-tool --show. --all is the content build's check: a
 // point also counts as missed when the scene's camera never sees it, and a single missed point
-// fails the run (exit 3), since that piece could never be washed off by a player.
+// fails the run (exit 3), since that piece could never be washed off by a player; so does a piece
+// whose face looks down or that only a narrow window of the gun's tilts reaches (GunReach.h,
+// WashRule), which a player would hunt for with no way to find it.
 //
 // --dirt DIRT.glb adds the look check: for each model the game tints the dirt with the grime
 // palette that stands out most (washing/flux/DirtLook.h); the share of the model's surface whose
@@ -28,6 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "point-tool/AuthoringScene.h"
 #include "point-tool/GunReach.h"
+#include "point-tool/PointNormals.h"
 #include "washing/PointList.h"
 #include "washing/flux/DirtLook.h"
 
@@ -58,6 +61,10 @@ int main(int argc, char** argv) {
     app.add_option("--side", side, "share of the sideways range used (0..1)");
     app.add_option("--missed-out", missedOut, "folder for the unreached points of each level");
     app.add_flag("--all", all, "every point must be reached and seen from the camera");
+    PointTool::WashRule rule;
+    app.add_option("--min-tilt-share", rule.minTiltShare,
+                   "with --all: share of the gun's tilts that must reach each point");
+    app.add_option("--min-normal-y", rule.minNormalY, "with --all: lowest normal y of a point");
     app.add_option("--dirt", dirtPath, "dirt model (.glb) whose colours must stand out");
     CLI11_PARSE(app, argc, argv);
 
@@ -124,8 +131,11 @@ int main(int argc, char** argv) {
             scene, std::make_shared<const Engine::MeshData>(std::move(*mesh)), {});
         std::vector<bool> reached;
         if (all) {
+            rule.reach = reach;
+            const std::vector<Engine::Vec3> normals =
+                PointTool::PointNormals(*authoring.mesh, points);
             reached.assign(points.size(), true);
-            for (size_t i : PointTool::UnwashablePoints(rig, camera, points, reach))
+            for (size_t i : PointTool::UnwashablePoints(rig, camera, points, normals, rule))
                 reached[i] = false;
         } else {
             reached = PointTool::ReachablePoints(rig, points, reach);

@@ -47,6 +47,7 @@ AuthoringScene BuildAuthoringScene(Engine::Scene& scene,
     s.root = GameObject::Create("Root", nullptr, &scene);
     s.model = GameObject::Create("Model", s.root->transform(), &scene);
     s.model->SetLayer(Engine::Layers::LevelObj);
+    s.mesh = model;
     if (model) {
         s.model->AddComponent<Engine::MeshFilter>()->mesh = model;
         s.model->AddComponent<Engine::MeshRenderer>();

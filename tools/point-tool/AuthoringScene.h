@@ -31,6 +31,7 @@ struct AuthoringSettings {
 struct AuthoringScene {
     Engine::GameObject* root = nullptr;
     Engine::GameObject* model = nullptr;
+    std::shared_ptr<const Engine::MeshData> mesh;  // the model's mesh (null: none)
     Engine::GameObject* area = nullptr;
     Engine::GameObject* camera = nullptr;
     DrawPoint* drawPoint = nullptr;

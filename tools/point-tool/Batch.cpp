@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "point-tool/DrawPoint.h"
+#include "point-tool/PointNormals.h"
 
 namespace PointTool {
 
@@ -38,11 +39,10 @@ BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& t
     for (Engine::Transform* child : scene.root->transform()->Children())
         if (child->gameObject()->CompareTag(DrawPoint::kMarkerTag))
             cast.push_back(child->LocalPosition());
-    std::vector<bool> reached = ReachablePoints(reachFilter->rig, cast, reachFilter->reach);
-    if (reachFilter->camera) {
-        const std::vector<bool> seen = VisiblePoints(*reachFilter->camera, cast);
-        for (size_t i = 0; i < cast.size(); ++i) reached[i] = reached[i] && seen[i];
-    }
+    const std::vector<Engine::Vec3> normals =
+        scene.mesh ? PointNormals(*scene.mesh, cast) : std::vector<Engine::Vec3>{};
+    const std::vector<bool> reached =
+        WashablePoints(reachFilter->rig, cast, normals, reachFilter->rule, reachFilter->camera);
     tool.posList.clear();
     for (size_t i = 0; i < cast.size(); ++i)
         if (reached[i]) tool.posList.push_back(cast[i]);

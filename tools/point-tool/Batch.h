@@ -13,12 +13,12 @@
 
 namespace PointTool {
 
-// Keeps only the points the water gun can wash (see GunReach.h): a point stays when some jet ray
-// meets the model within `reach` of it.
-// With `camera` set, a point must also be seen from there at some turn of the model.
+// Keeps only the points the water gun can wash (see GunReach.h): a point stays when it passes
+// `rule` (enough poses of the gun bring a jet hit within the rule's reach, and its face does not
+// look down). With `camera` set, a point must also be seen from there at some turn of the model.
 struct ReachFilter {
     GunRig rig;
-    float reach = 0.2f;
+    WashRule rule{.reach = 0.2f};
     std::optional<Engine::Vec3> camera;
 };
 

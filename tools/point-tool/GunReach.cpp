@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -177,10 +178,10 @@ Engine::Ray GunRay(const GunRig& rig, float side, float tiltDeg) {
     return {holderPos + rot * rig.nozzle, rot * rig.nozzleRotation * Vec3::Forward()};
 }
 
-std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Vec3> points, float reach,
-                                  const ReachSampling& sampling) {
-    std::vector<bool> reached(points.size(), false);
-    if (points.empty() || reach <= 0) return reached;
+std::vector<float> TiltWindows(const GunRig& rig, std::span<const Vec3> points, float reach,
+                               const ReachSampling& sampling) {
+    std::vector<float> shares(points.size(), 0.0f);
+    if (points.empty() || reach <= 0) return shares;
 
     // Points bucketed in cubes of edge `reach`: a hit only looks at its 27 neighbouring cubes.
     auto cellOf = [reach](Vec3 p) {
@@ -204,12 +205,15 @@ std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Vec3> point
     const int sides = std::max(sampling.sideSteps, 1);
     const int tilts = std::max(sampling.tiltSteps, 1);
     const int turns = std::max(sampling.turnSteps, 1);
-    for (int s = 0; s < sides; ++s) {
-        const float side = sides == 1 ? 0 : -1 + 2.0f * static_cast<float>(s) / (sides - 1);
-        for (int t = 0; t < tilts; ++t) {
-            const float tilt =
-                tilts == 1 ? rig.tilt.min
-                           : rig.tilt.min + rig.tilt.Width() * static_cast<float>(t) / (tilts - 1);
+    // Tilts that reach each point, each counted once whatever the shift and the turn.
+    std::vector<int> windows(points.size(), 0);
+    std::vector<int> lastTilt(points.size(), -1);
+    for (int t = 0; t < tilts; ++t) {
+        const float tilt =
+            tilts == 1 ? rig.tilt.min
+                       : rig.tilt.min + rig.tilt.Width() * static_cast<float>(t) / (tilts - 1);
+        for (int s = 0; s < sides; ++s) {
+            const float side = sides == 1 ? 0 : -1 + 2.0f * static_cast<float>(s) / (sides - 1);
             const Engine::Ray ray = GunRay(rig, side, tilt);
             for (int k = 0; k < turns; ++k) {
                 // The model turned by a about Y is the ray turned by -a about the model.
@@ -226,13 +230,26 @@ std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Vec3> point
                             auto it = cells.find(key(c[0] + dx, c[1] + dy, c[2] + dz));
                             if (it == cells.end()) continue;
                             for (uint32_t i : it->second) {
+                                if (lastTilt[i] == t) continue;
                                 const Vec3 d = points[i] - hit.point;
-                                if (d.x * d.x + d.y * d.y + d.z * d.z < reach2) reached[i] = true;
+                                if (d.x * d.x + d.y * d.y + d.z * d.z >= reach2) continue;
+                                lastTilt[i] = t;
+                                ++windows[i];
                             }
                         }
             }
         }
     }
+    for (size_t i = 0; i < points.size(); ++i)
+        shares[i] = static_cast<float>(windows[i]) / static_cast<float>(tilts);
+    return shares;
+}
+
+std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Vec3> points, float reach,
+                                  const ReachSampling& sampling) {
+    const std::vector<float> shares = TiltWindows(rig, points, reach, sampling);
+    std::vector<bool> reached(points.size(), false);
+    for (size_t i = 0; i < points.size(); ++i) reached[i] = shares[i] > 0;
     return reached;
 }
 
@@ -281,13 +298,29 @@ std::vector<bool> VisiblePoints(Vec3 camera, std::span<const Vec3> points, float
     return seen;
 }
 
+std::vector<bool> WashablePoints(const GunRig& rig, std::span<const Vec3> points,
+                                 std::span<const Vec3> normals, const WashRule& rule,
+                                 std::optional<Vec3> camera) {
+    const std::vector<float> shares = TiltWindows(rig, points, rule.reach);
+    std::vector<bool> washable(points.size(), false);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const bool facing =
+            i < normals.size() && normals[i].SqrLength() > 0 && normals[i].y >= rule.minNormalY;
+        washable[i] = facing && shares[i] > 0 && shares[i] >= rule.minTiltShare;
+    }
+    if (camera) {
+        const std::vector<bool> seen = VisiblePoints(*camera, points);
+        for (size_t i = 0; i < points.size(); ++i) washable[i] = washable[i] && seen[i];
+    }
+    return washable;
+}
+
 std::vector<size_t> UnwashablePoints(const GunRig& rig, Vec3 camera, std::span<const Vec3> points,
-                                     float reach) {
-    const std::vector<bool> reached = ReachablePoints(rig, points, reach);
-    const std::vector<bool> seen = VisiblePoints(camera, points);
+                                     std::span<const Vec3> normals, const WashRule& rule) {
+    const std::vector<bool> washable = WashablePoints(rig, points, normals, rule, camera);
     std::vector<size_t> missed;
     for (size_t i = 0; i < points.size(); ++i)
-        if (!reached[i] || !seen[i]) missed.push_back(i);
+        if (!washable[i]) missed.push_back(i);
     return missed;
 }
 

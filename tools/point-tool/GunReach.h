@@ -10,6 +10,7 @@
 // "LevelObj" in the active scene) and each ray is turned by the inverse of the model's yaw.
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -52,8 +53,16 @@ struct ReachSampling {
 // degrees.
 Engine::Ray GunRay(const GunRig& rig, float side, float tiltDeg);
 
-// For every point (model frame), whether some jet ray's first hit on the model lies within
-// `reach` of it. Needs the model's collider in the active scene at rest.
+// For every point (model frame), the share of the sampled tilts of the gun at which some shift
+// and some turn of the model bring a jet ray's first hit on the model within `reach` of it: 0
+// for a point no jet comes near, small for one the jet only grazes in a narrow window of tilt
+// (a player sweeps the tilt up and down and would have to stop at that one pitch). Needs the
+// model's collider in the active scene at rest. Cost: sideSteps x tiltSteps x turnSteps ray
+// casts (180,000 with the default sampling, about a second on a level model).
+std::vector<float> TiltWindows(const GunRig& rig, std::span<const Engine::Vec3> points, float reach,
+                               const ReachSampling& sampling = {});
+
+// Whether some pose reaches each point at all (its tilt window above 0).
 std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Engine::Vec3> points,
                                   float reach, const ReachSampling& sampling = {});
 
@@ -69,10 +78,39 @@ bool ReadCameraPosition(const std::filesystem::path& scenePrefab, Engine::Vec3& 
 std::vector<bool> VisiblePoints(Engine::Vec3 camera, std::span<const Engine::Vec3> points,
                                 float tolerance = 0.03f, int turnSteps = 72);
 
-// The content check: indices of the points a player could never wash, because no jet ray comes
-// within `reach` of them or the camera never sees them. Empty for a list every piece of which
-// can be washed off.
+// What makes a piece one a player washes off by sweeping the jet over the model, without
+// hunting for one exact pose. The jet comes from above the model pitched down, so a face that
+// looks down (the underside of a rounded body, say) is only grazed, at the very bottom of the
+// tilt range and at the one turn that brings it round: such a piece passes a plain reach test,
+// but it stays on long after the rest, and the guide's arrow (left or right) cannot point at a
+// band of them all round the model. Such faces are left bare. A designer may also ask for a
+// wider window of tilts (see TiltWindows); by default any tilt that reaches will do, since on the
+// level models only faces looking down were the ones left for long, while a flat top at the
+// gun's own height, which a single sampled tilt reaches, washes off with the rest.
+struct WashRule {
+    float reach = 0.2828f;  // largest distance from a jet hit to a washed piece
+    // Share of the sampled tilts that must reach the piece (0: any that reaches).
+    float minTiltShare = 0;
+    // Lowest y of the surface normal: faces looking down more steeply (more than about 37
+    // degrees below the horizon) are left bare.
+    float minNormalY = kMinNormalY;
+
+    static constexpr float kMinNormalY = -0.6f;
+};
+
+// For every point (model frame) with its surface normal (PointNormals.h), whether it passes
+// `rule`; with `camera` set it must also be seen from there at some turn of the model. A point
+// without a normal (0, 0, 0) fails. Needs the model's collider in the active scene at rest.
+std::vector<bool> WashablePoints(const GunRig& rig, std::span<const Engine::Vec3> points,
+                                 std::span<const Engine::Vec3> normals, const WashRule& rule,
+                                 std::optional<Engine::Vec3> camera = std::nullopt);
+
+// The content check: indices of the points a player could never wash off, because no jet ray
+// comes within the rule's reach of them, only a narrow window of tilts does, their face looks
+// down, or the camera never sees them. Empty for a list every piece of which can be washed off.
 std::vector<size_t> UnwashablePoints(const GunRig& rig, Engine::Vec3 camera,
-                                     std::span<const Engine::Vec3> points, float reach);
+                                     std::span<const Engine::Vec3> points,
+                                     std::span<const Engine::Vec3> normals,
+                                     const WashRule& rule = {});
 
 }  // namespace PointTool

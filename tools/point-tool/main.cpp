@@ -151,6 +151,11 @@ int main(int argc, char** argv) {
     app.add_option("--gun-rig", gunRig, "batch: keep only points this scene's water gun reaches");
     app.add_option("--reach", reach, "batch: largest distance from a jet hit to a kept point")
         ->check(CLI::PositiveNumber);
+    PointTool::WashRule rule;
+    app.add_option("--min-tilt-share", rule.minTiltShare,
+                   "batch: share of the gun's tilts that must reach a kept point");
+    app.add_option("--min-normal-y", rule.minNormalY,
+                   "batch: lowest normal y of a kept point (faces looking further down are bare)");
     app.add_option("--model", modelPath, "model for the window: .glb file or mesh resource");
     app.add_option("--show", showPath, "point list file to show as markers");
     app.add_option("--press", presses, "buttons to press, comma-separated, one per frame");
@@ -179,7 +184,8 @@ int main(int argc, char** argv) {
         if (!gunRig.empty()) {
             PointTool::ReachFilter filter;
             if (!PointTool::ReadGunRig(gunRig, filter.rig)) return 1;
-            filter.reach = reach;
+            filter.rule = rule;
+            filter.rule.reach = reach;
             // Dirt the player can never see from the camera is not placed either.
             Engine::Vec3 camera;
             if (!PointTool::ReadCameraPosition(gunRig, camera)) return 1;
@@ -192,8 +198,9 @@ int main(int argc, char** argv) {
         line << "point-tool: " << result.points << " points from " << batchModel
              << " (grid spacing " << result.distance << ")";
         if (batch.reachFilter)
-            line << ", " << result.dropped
-                 << " out of the gun's reach or the camera's view left out";
+            line
+                << ", " << result.dropped
+                << " out of the gun's easy reach, facing down or out of the camera's view left out";
         Engine::Log::Info(line.str());
         return 0;
     }
