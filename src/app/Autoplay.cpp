@@ -6,11 +6,15 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "java/desktop/DesktopSdk.h"
+#include "levels/ILevelWorld.h"
+#include "levels/LevelControlBase.h"
 #include "levels/LevelManager.h"
+#include "levels/gun/WaterGun.h"
 #include "ui/framework/UIManager.h"
 
 namespace App {
@@ -90,28 +94,127 @@ void Autoplay::Tap(uint64_t frame, Engine::Vec2 at) {
     _busyUntil = frame + 2 + kTapHoldFrames;
 }
 
-Engine::Vec2 Autoplay::SweepPose(uint64_t t, float w, float h) const {
-    // The gun's reach is a band of drag offsets: sideways +-0.5 x 0.7 of the width, tilt from
-    // -30/39 to +9/39 of 0.7 of the height (the start scene's tilt range). Staying just inside it
-    // keeps the clamp out of the way, so the pose is exactly what the finger did.
-    const float halfX = 0.5f * kScreenShare * w * 0.97f;
-    const float lowY = -kScreenShare * h * 30.0f / 39.0f * 0.97f;
-    const float highY = kScreenShare * h * 9.0f / 39.0f * 0.97f;
+Autoplay::DragBand Autoplay::GunBand(float w, float h) {
+    // The gun's own ranges (the start scene sets them), else the scene's defaults.
+    float share = kScreenShare, tiltMin = -18.0f, tiltMax = 21.0f;
+    if (const WaterGun* gun = LevelManager::Instance().Gun();
+        gun && gun->ActorRotRange.Width() > 0 && gun->Screenfactor > 0) {
+        share = gun->Screenfactor;
+        tiltMin = gun->ActorRotRange.min;
+        tiltMax = gun->ActorRotRange.max;
+    }
+    // Staying just inside the band keeps the clamp out of the way, so the pose is exactly what
+    // the finger did.
+    const float width = tiltMax - tiltMin;
+    return {0.5f * share * w * 0.97f, share * h * tiltMin / width * 0.97f,
+            share * h * tiltMax / width * 0.97f};
+}
+
+namespace {
+
+// The jet's pitch (degrees, up positive) from the gun to a spot at `height` that lies `across`
+// from the model's up axis on the gun's side, less the fixed aim of the gun holder's parent:
+// the rig tilt that points the jet there.
+float TiltTowards(const WaterGun& gun, float height, float across) {
+    const Engine::Vec3 rig = gun.ActorTrans->Position();
+    float aimPitch = 0;
+    if (gun.GunTrans && gun.GunTrans->Parent() && gun.GunTrans->Parent() != gun.ActorTrans.Get())
+        aimPitch = std::remainder(gun.GunTrans->Parent()->LocalEulerAngles().x, 360.0f);
+    return std::atan2(height - rig.y, rig.z - across) / Engine::kDeg2Rad - aimPitch;
+}
+
+}  // namespace
+
+Autoplay::TiltAim Autoplay::AimTilt() {
+    LevelManager& levels = LevelManager::Instance();
+    const WaterGun* gun = levels.Gun();
+    if (!gun || !gun->ActorTrans || gun->ActorRotRange.Width() <= 0) return {};
+    const GunRange range = gun->ActorRotRange;
+    auto share = [&](float tilt) {
+        return std::clamp((tilt - range.min) / range.Width(), 0.0f, 1.0f);
+    };
+    // A player sweeps the jet over what there is to wash: while the guide shows the last pieces,
+    // the rows they sit in (the pitch to each, taken as if it faced the gun); before that, the
+    // model from its foot to its top, as it stands on the screen.
+    const std::span<const Engine::Vec3> pieces = levels.Guide().On() && levels.World()
+                                                     ? levels.World()->GuidePieces()
+                                                     : std::span<const Engine::Vec3>{};
+    float low = 1, high = 0;
+    if (!pieces.empty()) {
+        for (const Engine::Vec3& p : pieces) {
+            const float t = share(TiltTowards(*gun, p.y, std::sqrt(p.x * p.x + p.z * p.z)));
+            low = std::min(low, t);
+            high = std::max(high, t);
+        }
+        constexpr float kRowMargin = 0.08f;
+        return {std::max(0.0f, low - kRowMargin), std::min(1.0f, high + kRowMargin)};
+    }
+    const Engine::GameObject* model =
+        levels.LvControl_Current() ? levels.LvControl_Current()->LvModel() : nullptr;
+    if (!model) return {};
+    if (model != _shapeOf) {
+        // The model's height and girth, once per level: the turn about the up axis keeps both.
+        _shapeOf = model;
+        _shape = {};
+        bool any = false;
+        for (const Engine::MeshFilter* filter :
+             model->GetComponentsInChildren<Engine::MeshFilter>(false)) {
+            if (!filter->mesh) continue;
+            const Engine::Transform* t = filter->transform();
+            for (const Engine::Vec3& local : filter->mesh->positions) {
+                const Engine::Vec3 p = t->TransformPoint(local);
+                const float across = std::sqrt(p.x * p.x + p.z * p.z);
+                if (!any) _shape = {p.y, p.y, across};
+                any = true;
+                _shape.bottom = std::min(_shape.bottom, p.y);
+                _shape.top = std::max(_shape.top, p.y);
+                _shape.girth = std::max(_shape.girth, across);
+            }
+        }
+        if (!any) _shapeOf = nullptr;
+    }
+    if (!_shapeOf) return {};
+    // From the jet on the model's foot at its front to the jet across its top, a little past
+    // both so the edges are washed too.
+    constexpr float kModelMargin = 0.05f;
+    low = share(TiltTowards(*gun, _shape.bottom, _shape.girth));
+    high = share(TiltTowards(*gun, _shape.top, 0));
+    if (high < low) std::swap(low, high);
+    return {std::max(0.0f, low - kModelMargin), std::min(1.0f, high + kModelMargin)};
+}
+
+Engine::Vec2 Autoplay::SweepPose(uint64_t t, const DragBand& band, const TiltAim& aim, int guided,
+                                 uint64_t t0, float fromSide) const {
     const float ft = static_cast<float>(t);
-    // Side: held at one level for a stretch (the farther out, the faster the model turns), then
-    // eased over to the next one, with a small wobble so the jet also crosses the model.
-    const uint64_t stretch = t / kSideHoldFrames;
-    const float into = static_cast<float>(t % kSideHoldFrames);
-    const float from = kSides[stretch % std::size(kSides)];
-    const float to = kSides[(stretch + 1) % std::size(kSides)];
-    const float ease =
-        std::clamp((into - (kSideHoldFrames - kSideEaseFrames)) / kSideEaseFrames, 0.0f, 1.0f);
-    const float side = from + (to - from) * ease * ease * (3 - 2 * ease) +
-                       0.15f * std::sin(ft * kTwoPi / kWobbleFrames);
-    // Tilt: a triangle wave over the whole range, bottom to top and back.
+    const float wobble = 0.15f * std::sin(ft * kTwoPi / kWobbleFrames);
+    float side = 0;
+    if (guided != 0) {
+        // The arrow says which way to push: out to that side, where the model turns fast, eased
+        // over from where the gun was.
+        const float into = static_cast<float>(t - t0);
+        const float ease = std::clamp(into / kSideEaseFrames, 0.0f, 1.0f);
+        const float target = 0.85f * static_cast<float>(guided);
+        side = fromSide + (target - fromSide) * ease * ease * (3 - 2 * ease) + wobble;
+    } else {
+        // Side: held at one level for a stretch (the farther out, the faster the model turns),
+        // then eased over to the next one, with a small wobble so the jet also crosses the model.
+        const uint64_t stretch = t / kSideHoldFrames;
+        const float into = static_cast<float>(t % kSideHoldFrames);
+        const float from = kSides[stretch % std::size(kSides)];
+        const float to = kSides[(stretch + 1) % std::size(kSides)];
+        const float ease =
+            std::clamp((into - (kSideHoldFrames - kSideEaseFrames)) / kSideEaseFrames, 0.0f, 1.0f);
+        side = from + (to - from) * ease * ease * (3 - 2 * ease);
+        // Coming back from a guided drag, the finger glides over rather than jumping.
+        const float back = std::clamp(static_cast<float>(t - t0) / kSideEaseFrames, 0.0f, 1.0f);
+        side = fromSide + (side - fromSide) * back + wobble;
+    }
+    // Tilt: a triangle wave over the aimed part of the range, bottom to top and back.
     const float phase = std::fmod(ft / kTiltFrames, 1.0f);
-    const float tilt = phase < 0.5f ? phase * 2 : 2 - phase * 2;
-    return {std::clamp(side, -1.0f, 1.0f) * halfX, lowY + (highY - lowY) * tilt};
+    const float wave = phase < 0.5f ? phase * 2 : 2 - phase * 2;
+    const float tilt = aim.low + (aim.high - aim.low) * wave;
+    return {std::clamp(side, -1.0f, 1.0f) * band.halfX,
+            band.lowY + (band.highY - band.lowY) * tilt};
 }
 
 void Autoplay::Drag(uint64_t frame, Engine::Vec2 from, Engine::Vec2 to, int frames) {
@@ -123,15 +226,25 @@ void Autoplay::Sweep(uint64_t frame) {
     // The finger goes down where the current pose puts it (the middle of the screen plus the
     // offset), so it stays on the screen and off the bars at the top and the bottom; the gun
     // follows the finger's movement from there, starting from the pose it keeps.
+    // The band starts a tenth of the height above the bottom and ends at 0.8 of it (the band
+    // is 0.7 of the height tall), clear of the banner and of the title and bar at the top.
     const float w = static_cast<float>(Engine::Renderer::Instance().WindowWidth());
     const float h = static_cast<float>(Engine::Renderer::Instance().WindowHeight());
-    const Engine::Vec2 centre{w * 0.5f, h * 0.64f};
+    const DragBand band = GunBand(w, h);
+    const Engine::Vec2 centre{w * 0.5f, h * 0.1f - band.lowY};
     const Engine::Vec2 down = centre + _pose;
+    // A player who sees the guide's arrow pushes the gun that way for the next drag.
+    const LevelGuide& guide = LevelManager::Instance().Guide();
+    const float fromSide = band.halfX > 0 ? _pose.x / band.halfX : 0.0f;
+    const int guided = static_cast<int>(guide.Side());
+    if (guided != 0) ++_guidedDrags;
+    const TiltAim aim = AimTilt();
     Engine::Input& input = Engine::Input::Instance();
     input.QueueScripted({frame + 1, Engine::PointerPhase::Down, down});
     Engine::Vec2 at = down;
     for (int i = 1; i <= kSweepFrames; ++i) {
-        const Engine::Vec2 pose = SweepPose(_playFrames + static_cast<uint64_t>(i), w, h);
+        const Engine::Vec2 pose = SweepPose(_playFrames + static_cast<uint64_t>(i), band, aim,
+                                            guided, _playFrames, fromSide);
         at = down + (pose - _pose);
         input.QueueScripted({frame + 1 + static_cast<uint64_t>(i), Engine::PointerPhase::Move, at});
     }

@@ -7,9 +7,12 @@
 //
 //   menu, level loaded      wait a moment, tap "StartGame"
 //   playing                 long sweeping drags: the gun held out to one side so the model keeps
-//                           turning, tilted up and down over its whole range; the side and the
+//                           turning, tilted up and down over the model from its foot to its top
+//                           (within the gun's tilt range, read from the gun); the side and the
 //                           turning speed change every few seconds, and the finger is lifted
-//                           now and then
+//                           now and then. Once the guide shows the last pieces, the tilt swings
+//                           over their rows, and the gun is pushed towards the guide's arrow
+//                           while it shows
 //   result, "Next" visible  tap "Next" (every third result, or as set: "Back", then start from
 //                           the menu)
 //   shop (optional)         on the menu, before starting: open the skin shop when a skin is to
@@ -46,6 +49,10 @@
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
 
+namespace Engine {
+class GameObject;
+}
+
 namespace App {
 
 struct AutoplayOptions {
@@ -72,6 +79,8 @@ public:
     int Starts() const { return _starts; }
     int Results() const { return _results; }
     int Drags() const { return _drags; }
+    // Drags pushed towards the side the remaining-dirt guide's arrow showed.
+    int GuidedDrags() const { return _guidedDrags; }
     int SkinsBought() const { return _skinsBought; }
     int SkinsUnlockedByVideo() const { return _skinsByVideo; }
     int RewardWindows() const { return _rewardWindows; }
@@ -97,8 +106,23 @@ private:
     bool CheckHold();
     // Waits `frames` frames from the first call for `key`; true once they have passed.
     bool Looked(const std::string& key, uint64_t frame, uint64_t frames);
-    // The gun's drag offset (pixels) the sweep aims at after `t` frames of play.
-    Engine::Vec2 SweepPose(uint64_t t, float w, float h) const;
+    // The gun's reach in drag offsets (pixels): sideways +-halfX, tilt from lowY to highY.
+    struct DragBand {
+        float halfX = 0, lowY = 0, highY = 0;
+    };
+    static DragBand GunBand(float w, float h);
+    // The part of the tilt range the sweep swings over, as shares of the band (low, high).
+    struct TiltAim {
+        float low = 0, high = 1;
+    };
+    // Over the model, or over the rows of the pieces the guide shows; the whole band when
+    // there is no model.
+    TiltAim AimTilt();
+    // The gun's drag offset (pixels) the sweep aims at after `t` frames of play. `guided` (-1, 0
+    // or 1) holds the side out towards the guide's arrow instead of the usual round of sides,
+    // eased over from `fromSide` (share of halfX) during the first frames of the drag `t0`.
+    Engine::Vec2 SweepPose(uint64_t t, const DragBand& band, const TiltAim& aim, int guided,
+                           uint64_t t0, float fromSide) const;
     // The shop visit (AutoplayShop.cpp). VisitShop opens the shop from the menu when a skin is
     // to be had (true when it tapped); ShopTick acts while the shop shows (false when it does
     // not). ShopTarget is the skin worth a visit now (0: none), `video` how it is had.
@@ -139,6 +163,13 @@ private:
     int _starts = 0;
     int _results = 0;
     int _drags = 0;
+    int _guidedDrags = 0;
+    // The current level model's extent (world, about the up axis), measured once per model.
+    struct Shape {
+        float bottom = 0, top = 0, girth = 0;
+    };
+    const Engine::GameObject* _shapeOf = nullptr;
+    Shape _shape;
     // The gun's drag offset as the sweeps left it: each drag continues from it (the gun keeps the
     // pose between touches), and it is back at zero whenever a level starts.
     Engine::Vec2 _pose{};

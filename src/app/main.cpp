@@ -410,10 +410,10 @@ int main(int argc, char** argv) {
         std::printf(
             "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins bought, "
             "%d by video, %d reward windows (%d videos watched, %d given up), %d prizes, "
-            "%d interstitials closed\n",
+            "%d interstitials closed, %d drags towards the guide's arrow\n",
             autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
             autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo(),
             autoplay->RewardWindows(), autoplay->VideosWatched(), autoplay->WindowsGivenUp(),
-            autoplay->Prizes(), autoplay->Interstitials());
+            autoplay->Prizes(), autoplay->Interstitials(), autoplay->GuidedDrags());
     return code;
 }
