@@ -36,6 +36,10 @@ struct Material {
     bool lit = true;           // directional light + ambient; unlit shows the colour as is
     bool transparent = false;  // alpha-blended, drawn after opaque objects, no depth writes
     bool doubleSided = false;
+    // Instanced draws only: each instance is drawn at one of a few sizes (0.75x to 1.3x of the
+    // draw's scale), picked from its height and its distance from the up axis, which stay put
+    // while the model turns, so a piece keeps its size on the model. Used for the dirt.
+    bool sizeVariety = false;
 };
 
 enum class TextureFormat {

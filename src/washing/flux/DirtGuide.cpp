@@ -52,6 +52,7 @@ void DirtGuide::Step(Ecs::EntityManager& em, float time) {
     material.color = color;
     material.vertexColors = false;
     material.lit = false;
+    material.sizeVariety = true;  // each shell as large as the piece it wraps
     Engine::Renderer& renderer = Engine::Renderer::Instance();
     if (_material == Engine::kNoHandle)
         _material = renderer.CreateMaterial(material);

@@ -32,13 +32,16 @@ Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path,
     Engine::Renderer& gpu = Engine::Renderer::Instance();
     Ecs::RenderMesh look;
     look.Mesh = gpu.RegisterMesh(filter->mesh);
-    look.Material = gpu.CreateMaterial(renderer->material);
+    // The pieces come in a few sizes, so the dirt reads as grime rather than a grid of cubes.
+    Engine::Material material = renderer->material;
+    material.sizeVariety = true;
+    look.Material = gpu.CreateMaterial(material);
     look.Layer = renderer->gameObject()->Layer();
     const Engine::Vec3 scale = renderer->transform()->LossyScale();
     look.Scale = scale.x;
     state.mesh = filter->mesh;
     state.material = look.Material;
-    state.base = renderer->material;
+    state.base = material;
     return FluxWorld::CreateDirtTemplate(world.GetEntityManager(), look);
 }
 

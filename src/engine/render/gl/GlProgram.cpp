@@ -75,6 +75,16 @@ layout(location = 2) in vec4 aColor;
 layout(location = 4) in vec3 iPos;
 layout(location = 5) in vec4 iRot;
 uniform float uScale;
+uniform float uSizeVariety;
+// One of four sizes (mean 1) for an instance at p. The key is the height and the distance from
+// the up axis, in cells of about 2.4 cm: both stay put while a model turns about that axis, and the
+// cells are offset so the rows of a point grid do not sit on their borders, where the rounding
+// of a turning position would flip the size from frame to frame.
+float SizeAt(vec3 p) {
+    vec2 cell = floor(vec2(p.y, length(p.xz)) * 41.3 + 0.37);
+    float h = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+    return h < 0.25 ? 0.75 : (h < 0.5 ? 0.9 : (h < 0.8 ? 1.1 : 1.3));
+}
 #else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -84,7 +94,8 @@ out vec3 vNormal;
 out vec4 vColor;
 void main() {
 #ifdef INSTANCED
-    vec3 world = iPos + QuatRotate(iRot, aPos * uScale);
+    float size = uScale * mix(1.0, SizeAt(iPos), uSizeVariety);
+    vec3 world = iPos + QuatRotate(iRot, aPos * size);
     vNormal = QuatRotate(iRot, aNormal);
 #else
     vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
