@@ -183,17 +183,36 @@ Autoplay::TiltAim Autoplay::AimTilt() {
     return {std::max(0.0f, low - kModelMargin), std::min(1.0f, high + kModelMargin)};
 }
 
-Engine::Vec2 Autoplay::SweepPose(uint64_t t, const DragBand& band, const TiltAim& aim, int guided,
-                                 uint64_t t0, float fromSide) const {
+std::optional<float> Autoplay::ChaseSide() const {
+    LevelManager& levels = LevelManager::Instance();
+    const WaterGun* gun = levels.Gun();
+    if (!levels.World() || !gun || gun->GunPosRangeX.Width() == 0) return std::nullopt;
+    // With most of the last pieces on the near side, the player moves the jet onto them: the
+    // jet meets the model about where the rig stands sideways, so the gun goes over to their
+    // average across the screen. The model then turns them the way the gun went, and the jet
+    // follows them rather than waiting for them to come round.
+    float across = 0;
+    int front = 0;
+    for (const Engine::Vec3& p : levels.World()->GuidePieces()) {
+        if (p.z < 0) continue;
+        across += p.x;
+        ++front;
+    }
+    if (front == 0) return std::nullopt;
+    const float halfShift = 0.5f * std::abs(gun->GunPosRangeX.Width());
+    return std::clamp(across / static_cast<float>(front) / halfShift, -0.9f, 0.9f);
+}
+
+Engine::Vec2 Autoplay::SweepPose(uint64_t t, const DragBand& band, const TiltAim& aim,
+                                 std::optional<float> hold, uint64_t t0, float fromSide) const {
     const float ft = static_cast<float>(t);
     const float wobble = 0.15f * std::sin(ft * kTwoPi / kWobbleFrames);
     float side = 0;
-    if (guided != 0) {
-        // The arrow says which way to push: out to that side, where the model turns fast, eased
-        // over from where the gun was.
+    if (hold) {
+        // Held at the side the player chose for this drag, eased over from where the gun was.
         const float into = static_cast<float>(t - t0);
         const float ease = std::clamp(into / kSideEaseFrames, 0.0f, 1.0f);
-        const float target = 0.85f * static_cast<float>(guided);
+        const float target = *hold;
         side = fromSide + (target - fromSide) * ease * ease * (3 - 2 * ease) + wobble;
     } else {
         // Side: held at one level for a stretch (the farther out, the faster the model turns),
@@ -237,14 +256,21 @@ void Autoplay::Sweep(uint64_t frame) {
     const LevelGuide& guide = LevelManager::Instance().Guide();
     const float fromSide = band.halfX > 0 ? _pose.x / band.halfX : 0.0f;
     const int guided = static_cast<int>(guide.Side());
-    if (guided != 0) ++_guidedDrags;
+    std::optional<float> hold;
+    if (guided != 0) {
+        // Out to the arrow's side, where the model turns fast.
+        ++_guidedDrags;
+        hold = 0.85f * static_cast<float>(guided);
+    } else if (guide.On()) {
+        hold = ChaseSide();
+    }
     const TiltAim aim = AimTilt();
     Engine::Input& input = Engine::Input::Instance();
     input.QueueScripted({frame + 1, Engine::PointerPhase::Down, down});
     Engine::Vec2 at = down;
     for (int i = 1; i <= kSweepFrames; ++i) {
-        const Engine::Vec2 pose = SweepPose(_playFrames + static_cast<uint64_t>(i), band, aim,
-                                            guided, _playFrames, fromSide);
+        const Engine::Vec2 pose = SweepPose(_playFrames + static_cast<uint64_t>(i), band, aim, hold,
+                                            _playFrames, fromSide);
         at = down + (pose - _pose);
         input.QueueScripted({frame + 1 + static_cast<uint64_t>(i), Engine::PointerPhase::Move, at});
     }

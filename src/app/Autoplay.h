@@ -12,7 +12,8 @@
 //                           turning speed change every few seconds, and the finger is lifted
 //                           now and then. Once the guide shows the last pieces, the tilt swings
 //                           over their rows, and the gun is pushed towards the guide's arrow
-//                           while it shows
+//                           while it shows, or over to the pieces on the near side when it
+//                           does not
 //   result, "Next" visible  tap "Next" (every third result, or as set: "Back", then start from
 //                           the menu)
 //   shop (optional)         on the menu, before starting: open the skin shop when a skin is to
@@ -118,11 +119,14 @@ private:
     // Over the model, or over the rows of the pieces the guide shows; the whole band when
     // there is no model.
     TiltAim AimTilt();
-    // The gun's drag offset (pixels) the sweep aims at after `t` frames of play. `guided` (-1, 0
-    // or 1) holds the side out towards the guide's arrow instead of the usual round of sides,
-    // eased over from `fromSide` (share of halfX) during the first frames of the drag `t0`.
-    Engine::Vec2 SweepPose(uint64_t t, const DragBand& band, const TiltAim& aim, int guided,
-                           uint64_t t0, float fromSide) const;
+    // The gun's drag offset (pixels) the sweep aims at after `t` frames of play. `hold` (share
+    // of halfX) holds the side there instead of the usual round of sides, eased over from
+    // `fromSide` during the first frames of the drag `t0`.
+    Engine::Vec2 SweepPose(uint64_t t, const DragBand& band, const TiltAim& aim,
+                           std::optional<float> hold, uint64_t t0, float fromSide) const;
+    // The side (share of halfX) that puts the jet over the guide's pieces on the near side of
+    // the model; none when there are none.
+    std::optional<float> ChaseSide() const;
     // The shop visit (AutoplayShop.cpp). VisitShop opens the shop from the menu when a skin is
     // to be had (true when it tapped); ShopTick acts while the shop shows (false when it does
     // not). ShopTarget is the skin worth a visit now (0: none), `video` how it is had.
