@@ -1,7 +1,7 @@
 # cmake -DGAME=washgame -DDATA_DIR=folder -P AutoplayWinsALevel.cmake
 #
 # First run: a fresh data folder, the scripted player, fixed time steps, a small off-screen
-# window, sound to the dummy driver. The first level is won after about 2,500 frames and the
+# window, sound to the dummy driver. The first level is won after about 2,000 frames and the
 # result screen is left about 300 frames later; 3,000 frames leave room for both. Second run:
 # a few frames, to read back through the game's own store what the first run saved.
 

@@ -3,8 +3,6 @@
 # scripted player: the level reaches its result, the plugins' Java classes answer (vibration
 # pulses reported from Java at the debug level, printed only with --log-debug), and nothing is
 # logged as an error.
-# 3,000 frames: the first level is won after about 2,500 and its result's Next shows about 300
-# frames later.
 # Usage: jni-game-test.sh BIN_DIR
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -13,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { cat "$tmp/game.log"; echo "jni game test: $*" >&2; exit 1; }
 
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin/washgame" --java-backend jni --autoplay \
-    --frames 3000 --fixed-dt 0.0166 --data-dir "$tmp/data" --sdk-trace "$tmp/trace.jsonl" --log-debug \
+    --frames 2700 --fixed-dt 0.0166 --data-dir "$tmp/data" --sdk-trace "$tmp/trace.jsonl" --log-debug \
     >"$tmp/game.log" 2>&1 || fail "the game exited with $?"
 grep -q "Java VM started" "$tmp/game.log" || fail "no Java VM"
 grep -q "autoplay: 1 starts, .* 1 results" "$tmp/game.log" || fail "no level played to its result"

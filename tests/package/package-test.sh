@@ -3,8 +3,7 @@
 # extracts it under a temporary root, and the installed game runs from there headless with the
 # scripted player for a level: from / with a clean environment, so nothing of the build tree can
 # be found. Checks the exit code, the level in the log, the screenshot, the progress saved in the
-# XDG data folder, and that lintian reports no error. 3,000 frames: the first level is won after
-# about 2,500 and its result's Next shows about 300 frames later.
+# XDG data folder, and that lintian reports no error.
 #
 # Usage: package-test.sh BUILD_DIR
 set -euo pipefail
@@ -24,7 +23,7 @@ game="$tmp/root/usr/games/washgame"
 mkdir -p "$tmp/home"
 status=0
 (cd / && env -i HOME="$tmp/home" PATH=/usr/bin:/bin SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-    "$game" --autoplay --frames 3000 --fixed-dt 0.0166 --screenshot "$tmp/shot.png") \
+    "$game" --autoplay --frames 2700 --fixed-dt 0.0166 --screenshot "$tmp/shot.png") \
     >"$tmp/game.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { cat "$tmp/game.log"; fail "the installed game exited with $status"; }
 grep -q "autoplay: 1 starts, .* 1 results" "$tmp/game.log" || { cat "$tmp/game.log"; fail "no level played to its result"; }
