@@ -157,6 +157,8 @@ Autoplay::TiltAim Autoplay::AimTilt() {
         _shapeOf = model;
         _shape = {};
         bool any = false;
+        double sum = 0;
+        size_t count = 0;
         for (const Engine::MeshFilter* filter :
              model->GetComponentsInChildren<Engine::MeshFilter>(false)) {
             if (!filter->mesh) continue;
@@ -169,11 +171,19 @@ Autoplay::TiltAim Autoplay::AimTilt() {
                 _shape.bottom = std::min(_shape.bottom, p.y);
                 _shape.top = std::max(_shape.top, p.y);
                 _shape.girth = std::max(_shape.girth, across);
+                sum += across;
+                ++count;
             }
         }
         if (!any) _shapeOf = nullptr;
+        if (count > 0) _shape.meanAcross = static_cast<float>(sum / static_cast<double>(count));
     }
     if (!_shapeOf) return {};
+    // On a slender model the jet passes beside it when the gun is far out: the round of sides
+    // keeps within about twice the model's mean distance from its axis.
+    const float halfShift = 0.5f * std::abs(gun->GunPosRangeX.Width());
+    _sideScale =
+        halfShift > 0 ? std::clamp(2.0f * _shape.meanAcross / halfShift, 0.5f, 1.0f) : 1.0f;
     // From the jet on the model's foot at its front to the jet across its top, a little past
     // both so the edges are washed too.
     constexpr float kModelMargin = 0.05f;
@@ -223,7 +233,7 @@ Engine::Vec2 Autoplay::SweepPose(uint64_t t, const DragBand& band, const TiltAim
         const float to = kSides[(stretch + 1) % std::size(kSides)];
         const float ease =
             std::clamp((into - (kSideHoldFrames - kSideEaseFrames)) / kSideEaseFrames, 0.0f, 1.0f);
-        side = from + (to - from) * ease * ease * (3 - 2 * ease);
+        side = (from + (to - from) * ease * ease * (3 - 2 * ease)) * _sideScale;
         // Coming back from a guided drag, the finger glides over rather than jumping.
         const float back = std::clamp(static_cast<float>(t - t0) / kSideEaseFrames, 0.0f, 1.0f);
         side = fromSide + (side - fromSide) * back + wobble;

@@ -171,7 +171,9 @@ private:
     // The current level model's extent (world, about the up axis), measured once per model.
     struct Shape {
         float bottom = 0, top = 0, girth = 0;
+        float meanAcross = 0;  // mean distance of its vertices from the up axis
     };
+    float _sideScale = 1;  // share of the sideways range the round of sides uses
     const Engine::GameObject* _shapeOf = nullptr;
     Shape _shape;
     // The gun's drag offset as the sweeps left it: each drag continues from it (the gun keeps the
