@@ -116,9 +116,88 @@ inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict r
     }
 }
 
+// Motion of four rows in any mix of states, MoveDirtRow's arithmetic lane by lane: every lane is
+// both turned and fallen, and each row keeps the result its state asks for (a select changes no
+// value, so this agrees bit for bit with the row rule). Once pieces are washed off, released and
+// attached rows lie interleaved all over the chunks; a branch per row there mispredicts about
+// every other time, which costs more than doing both sums. The velocities and states are written
+// back only when one of the four falls.
+inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                           DirtMoveData* __restrict move, Float4 ry4, Float4 rw4, Float4 twoRy,
+                           Float4 minusTwoRy, Float4 swapSign, Float4 dt4, Float4 dv4) {
+    // The four DirtMoveData rows (state vx vy vz) as columns: s, vx, vy, vz lanes.
+    Float4 m0, m1, m2, m3;
+    std::memcpy(&m0, move, sizeof m0);
+    std::memcpy(&m1, move + 1, sizeof m1);
+    std::memcpy(&m2, move + 2, sizeof m2);
+    std::memcpy(&m3, move + 3, sizeof m3);
+    const Float4 t01lo = __builtin_shufflevector(m0, m1, 0, 4, 1, 5);  // s0 s1 vx0 vx1
+    const Float4 t23lo = __builtin_shufflevector(m2, m3, 0, 4, 1, 5);  // s2 s3 vx2 vx3
+    const Float4 t01hi = __builtin_shufflevector(m0, m1, 2, 6, 3, 7);  // vy0 vy1 vz0 vz1
+    const Float4 t23hi = __builtin_shufflevector(m2, m3, 2, 6, 3, 7);  // vy2 vy3 vz2 vz3
+    const Float4 sBits = __builtin_shufflevector(t01lo, t23lo, 0, 1, 4, 5);
+    const Float4 vx = __builtin_shufflevector(t01lo, t23lo, 2, 3, 6, 7);
+    const Float4 vy = __builtin_shufflevector(t01hi, t23hi, 0, 1, 4, 5);
+    const Float4 vz = __builtin_shufflevector(t01hi, t23hi, 2, 3, 6, 7);
+    Mask4 state;
+    std::memcpy(&state, &sBits, sizeof state);
+    const Mask4 attach = state == 0;
+    const Mask4 fall = state == 1;
+
+    float* f = reinterpret_cast<float*>(pos);  // Position is three packed floats
+    Float4 a, b, c;
+    std::memcpy(&a, f, sizeof a);
+    std::memcpy(&b, f + 4, sizeof b);
+    std::memcpy(&c, f + 8, sizeof c);
+    const Float4 x = {a[0], a[3], b[2], c[1]};
+    const Float4 y = {a[1], b[0], b[3], c[2]};
+    const Float4 z = {a[2], b[1], c[0], c[3]};
+
+    // Turned, as TurnDirt4.
+    const Float4 tx = twoRy * z, tz = minusTwoRy * x;
+    const Float4 turnX = x + rw4 * tx + ry4 * tz;
+    const Float4 turnZ = z + rw4 * tz - ry4 * tx;
+    // Fallen, as MoveDirtRow: the velocity first, then the step with it.
+    const Float4 fallVy = vy + dv4;
+    const Float4 fallX = x + vx * dt4;
+    const Float4 fallY = y + fallVy * dt4;
+    const Float4 fallZ = z + vz * dt4;
+
+    const Float4 nx = attach ? turnX : (fall ? fallX : x);
+    const Float4 ny = fall ? fallY : y;
+    const Float4 nz = attach ? turnZ : (fall ? fallZ : z);
+    const float out[12] = {nx[0], ny[0], nz[0], nx[1], ny[1], nz[1],
+                           nx[2], ny[2], nz[2], nx[3], ny[3], nz[3]};
+    std::memcpy(f, out, sizeof out);
+
+    float* r = reinterpret_cast<float*>(rot);  // Rotation is four packed floats
+    for (int k = 0; k < 4; ++k) {
+        Float4 q;
+        std::memcpy(&q, r + 4 * k, sizeof q);
+        const Float4 turned = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
+        const Mask4 turns = {attach[k], attach[k], attach[k], attach[k]};
+        q = turns ? turned : q;
+        std::memcpy(r + 4 * k, &q, sizeof q);
+    }
+
+    uint64_t fallLanes[2];
+    std::memcpy(fallLanes, &fall, sizeof fallLanes);
+    if ((fallLanes[0] | fallLanes[1]) == 0) return;
+    const Float4 floorY = {kFallFloorY, kFallFloorY, kFallFloorY, kFallFloorY};
+    const Mask4 landed = fall & (fallY < floorY);
+    const Mask4 complete = {int32_t(EDirtState::FallComplete), int32_t(EDirtState::FallComplete),
+                            int32_t(EDirtState::FallComplete), int32_t(EDirtState::FallComplete)};
+    const Mask4 newState = landed ? complete : state;
+    const Float4 newVy = fall ? fallVy : vy;
+    for (int k = 0; k < 4; ++k) {
+        move[k].DirtState = EDirtState(newState[k]);
+        move[k].Velocity.y = newVy[k];
+    }
+}
+
 // Motion of one chunk: MoveDirtRow for every row. While a level is played nearly every piece is
 // attached, so four rows that are all attached turn together on vectors (TurnDirt4); four rows
-// none of which moves are skipped; any other four go row by row.
+// none of which moves are skipped; any other four go through MoveDirtMixed4.
 inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
                      DirtMoveData* __restrict move, int count, float deltaTime, float angle) {
     const float ry = std::sin(angle * 0.5f);
@@ -128,6 +207,7 @@ inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict ro
     const Float4 twoRy = {2.0f * ry, 2.0f * ry, 2.0f * ry, 2.0f * ry};
     const Float4 minusTwoRy = {-2.0f * ry, -2.0f * ry, -2.0f * ry, -2.0f * ry};
     const Float4 swapSign = {-ry, ry, ry, -ry};
+    const Float4 dt4 = {deltaTime, deltaTime, deltaTime, deltaTime}, dv4 = {dv, dv, dv, dv};
     static_assert(static_cast<int32_t>(EDirtState::Attach) == 0 &&
                   static_cast<int32_t>(EDirtState::Fall) == 1);
     int i = 0;
@@ -142,7 +222,7 @@ inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict ro
         }
         // Parked and fallen rows (states above Fall) do not move.
         if (s0 > 1 && s1 > 1 && s2 > 1 && s3 > 1) continue;
-        for (int k = i; k < i + 4; ++k) MoveDirtRow(pos[k], rot[k], move[k], deltaTime, ry, rw, dv);
+        MoveDirtMixed4(pos + i, rot + i, move + i, ry4, rw4, twoRy, minusTwoRy, swapSign, dt4, dv4);
     }
     for (; i < count; ++i) MoveDirtRow(pos[i], rot[i], move[i], deltaTime, ry, rw, dv);
 }
