@@ -125,12 +125,15 @@ inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict r
 inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
                            DirtMoveData* __restrict move, Float4 ry4, Float4 rw4, Float4 twoRy,
                            Float4 minusTwoRy, Float4 swapSign, Float4 dt4, Float4 dv4) {
+    // Everything stays in registers: lanes are moved by shuffles only, since a vector loaded
+    // from scalar stores (or the reverse) stalls on the store-to-load forwarding.
     // The four DirtMoveData rows (state vx vy vz) as columns: s, vx, vy, vz lanes.
+    float* mv = reinterpret_cast<float*>(move);  // DirtMoveData is four 32-bit words
     Float4 m0, m1, m2, m3;
-    std::memcpy(&m0, move, sizeof m0);
-    std::memcpy(&m1, move + 1, sizeof m1);
-    std::memcpy(&m2, move + 2, sizeof m2);
-    std::memcpy(&m3, move + 3, sizeof m3);
+    std::memcpy(&m0, mv, sizeof m0);
+    std::memcpy(&m1, mv + 4, sizeof m1);
+    std::memcpy(&m2, mv + 8, sizeof m2);
+    std::memcpy(&m3, mv + 12, sizeof m3);
     const Float4 t01lo = __builtin_shufflevector(m0, m1, 0, 4, 1, 5);  // s0 s1 vx0 vx1
     const Float4 t23lo = __builtin_shufflevector(m2, m3, 0, 4, 1, 5);  // s2 s3 vx2 vx3
     const Float4 t01hi = __builtin_shufflevector(m0, m1, 2, 6, 3, 7);  // vy0 vy1 vz0 vz1
@@ -144,14 +147,18 @@ inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restr
     const Mask4 attach = state == 0;
     const Mask4 fall = state == 1;
 
+    // The positions (x y z x | y z x y | z x y z) as x, y and z lanes, as in InReach4.
     float* f = reinterpret_cast<float*>(pos);  // Position is three packed floats
     Float4 a, b, c;
     std::memcpy(&a, f, sizeof a);
     std::memcpy(&b, f + 4, sizeof b);
     std::memcpy(&c, f + 8, sizeof c);
-    const Float4 x = {a[0], a[3], b[2], c[1]};
-    const Float4 y = {a[1], b[0], b[3], c[2]};
-    const Float4 z = {a[2], b[1], c[0], c[3]};
+    const Float4 x =
+        __builtin_shufflevector(a, __builtin_shufflevector(b, c, 2, 2, 5, 5), 0, 3, 4, 6);
+    const Float4 y = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 1, 4, 4),
+                                             __builtin_shufflevector(b, c, 3, 3, 6, 6), 0, 2, 4, 6);
+    const Float4 z = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 2, 5, 5),
+                                             __builtin_shufflevector(c, c, 0, 0, 7, 7), 0, 2, 4, 6);
 
     // Turned, as TurnDirt4.
     const Float4 tx = twoRy * z, tz = minusTwoRy * x;
@@ -166,17 +173,27 @@ inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restr
     const Float4 nx = attach ? turnX : (fall ? fallX : x);
     const Float4 ny = fall ? fallY : y;
     const Float4 nz = attach ? turnZ : (fall ? fallZ : z);
-    const float out[12] = {nx[0], ny[0], nz[0], nx[1], ny[1], nz[1],
-                           nx[2], ny[2], nz[2], nx[3], ny[3], nz[3]};
-    std::memcpy(f, out, sizeof out);
+    const Float4 xy01 = __builtin_shufflevector(nx, ny, 0, 4, 1, 5);  // x0 y0 x1 y1
+    const Float4 yz12 = __builtin_shufflevector(ny, nz, 1, 5, 2, 6);  // y1 z1 y2 z2
+    const Float4 xy33 = __builtin_shufflevector(nx, ny, 3, 7, 3, 7);  // x3 y3 x3 y3
+    a = __builtin_shufflevector(xy01, nz, 0, 1, 4, 2);                // x0 y0 z0 x1
+    b = __builtin_shufflevector(yz12, nx, 0, 1, 6, 2);                // y1 z1 x2 y2
+    c = __builtin_shufflevector(nz, xy33, 2, 4, 5, 3);                // z2 x3 y3 z3
+    std::memcpy(f, &a, sizeof a);
+    std::memcpy(f + 4, &b, sizeof b);
+    std::memcpy(f + 8, &c, sizeof c);
 
+    // Rotations: row k turns when lane k of `attach` is set.
     float* r = reinterpret_cast<float*>(rot);  // Rotation is four packed floats
+    const Mask4 turns[4] = {__builtin_shufflevector(attach, attach, 0, 0, 0, 0),
+                            __builtin_shufflevector(attach, attach, 1, 1, 1, 1),
+                            __builtin_shufflevector(attach, attach, 2, 2, 2, 2),
+                            __builtin_shufflevector(attach, attach, 3, 3, 3, 3)};
     for (int k = 0; k < 4; ++k) {
         Float4 q;
         std::memcpy(&q, r + 4 * k, sizeof q);
         const Float4 turned = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
-        const Mask4 turns = {attach[k], attach[k], attach[k], attach[k]};
-        q = turns ? turned : q;
+        q = turns[k] ? turned : q;
         std::memcpy(r + 4 * k, &q, sizeof q);
     }
 
@@ -188,11 +205,22 @@ inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restr
     const Mask4 complete = {int32_t(EDirtState::FallComplete), int32_t(EDirtState::FallComplete),
                             int32_t(EDirtState::FallComplete), int32_t(EDirtState::FallComplete)};
     const Mask4 newState = landed ? complete : state;
-    const Float4 newVy = fall ? fallVy : vy;
-    for (int k = 0; k < 4; ++k) {
-        move[k].DirtState = EDirtState(newState[k]);
-        move[k].Velocity.y = newVy[k];
-    }
+    Float4 st;
+    std::memcpy(&st, &newState, sizeof st);
+    const Float4 nvy = fall ? fallVy : vy;
+    // Back to rows: (state vx vy vz) each.
+    const Float4 sv01 = __builtin_shufflevector(st, vx, 0, 4, 1, 5);   // s0 vx0 s1 vx1
+    const Float4 yz01 = __builtin_shufflevector(nvy, vz, 0, 4, 1, 5);  // vy0 vz0 vy1 vz1
+    const Float4 sv23 = __builtin_shufflevector(st, vx, 2, 6, 3, 7);   // s2 vx2 s3 vx3
+    const Float4 yz23 = __builtin_shufflevector(nvy, vz, 2, 6, 3, 7);  // vy2 vz2 vy3 vz3
+    m0 = __builtin_shufflevector(sv01, yz01, 0, 1, 4, 5);
+    m1 = __builtin_shufflevector(sv01, yz01, 2, 3, 6, 7);
+    m2 = __builtin_shufflevector(sv23, yz23, 0, 1, 4, 5);
+    m3 = __builtin_shufflevector(sv23, yz23, 2, 3, 6, 7);
+    std::memcpy(mv, &m0, sizeof m0);
+    std::memcpy(mv + 4, &m1, sizeof m1);
+    std::memcpy(mv + 8, &m2, sizeof m2);
+    std::memcpy(mv + 12, &m3, sizeof m3);
 }
 
 // Motion of one chunk: MoveDirtRow for every row. While a level is played nearly every piece is
@@ -315,6 +343,28 @@ inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __re
             move[row].DirtState = EDirtState::Fall;
             report(firstIndex + row);
         }
+    }
+}
+
+// One frame of a chunk in which the water hits: the motion (MoveDirt), then the release pass
+// (ReleaseDirt), run block by block so that each block's rows are still in the core's cache when
+// the release pass looks at them, instead of two passes over the whole chunk. Every row's motion
+// depends on that row alone, and the blocks go in ascending order with one generator, so the
+// rows, the generator's draws and the reports come out exactly as from MoveDirt followed by
+// ReleaseDirt over the chunk.
+template <class Report>
+inline void MoveAndReleaseDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                               DirtMoveData* __restrict move, int count, int firstIndex,
+                               float deltaTime, float angle, Engine::Vec3 hit, float radiusSq,
+                               DirtRandom& rng, Report&& report) {
+    // 1,024 rows are 44 KB of positions, rotations and motion data: within a core's L2 (and
+    // about its L1), and a multiple of the four and eight rows the kernels step by.
+    constexpr int kRows = 1024;
+    for (int base = 0; base < count; base += kRows) {
+        const int rows = count - base < kRows ? count - base : kRows;
+        MoveDirt(pos + base, rot + base, move + base, rows, deltaTime, angle);
+        ReleaseDirt(pos + base, rot + base, move + base, rows, firstIndex + base, hit, radiusSq,
+                    rng, report);
     }
 }
 
