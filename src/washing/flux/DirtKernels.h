@@ -173,12 +173,17 @@ inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restr
     const Float4 nx = attach ? turnX : (fall ? fallX : x);
     const Float4 ny = fall ? fallY : y;
     const Float4 nz = attach ? turnZ : (fall ? fallZ : z);
+    // Back to x y z x | y z x y | z x y z: interleaves, then one two-from-each shuffle per
+    // vector (SSE's unpcklps/unpckhps and shufps).
     const Float4 xy01 = __builtin_shufflevector(nx, ny, 0, 4, 1, 5);  // x0 y0 x1 y1
-    const Float4 yz12 = __builtin_shufflevector(ny, nz, 1, 5, 2, 6);  // y1 z1 y2 z2
-    const Float4 xy33 = __builtin_shufflevector(nx, ny, 3, 7, 3, 7);  // x3 y3 x3 y3
-    a = __builtin_shufflevector(xy01, nz, 0, 1, 4, 2);                // x0 y0 z0 x1
-    b = __builtin_shufflevector(yz12, nx, 0, 1, 6, 2);                // y1 z1 x2 y2
-    c = __builtin_shufflevector(nz, xy33, 2, 4, 5, 3);                // z2 x3 y3 z3
+    const Float4 xy23 = __builtin_shufflevector(nx, ny, 2, 6, 3, 7);  // x2 y2 x3 y3
+    const Float4 yz01 = __builtin_shufflevector(ny, nz, 0, 4, 1, 5);  // y0 z0 y1 z1
+    const Float4 yz23 = __builtin_shufflevector(ny, nz, 2, 6, 3, 7);  // y2 z2 y3 z3
+    const Float4 zx01 = __builtin_shufflevector(nz, nx, 0, 4, 1, 5);  // z0 x0 z1 x1
+    const Float4 zx23 = __builtin_shufflevector(nz, nx, 2, 6, 3, 7);  // z2 x2 z3 x3
+    a = __builtin_shufflevector(xy01, zx01, 0, 1, 4, 7);              // x0 y0 z0 x1
+    b = __builtin_shufflevector(yz01, xy23, 2, 3, 4, 5);              // y1 z1 x2 y2
+    c = __builtin_shufflevector(zx23, yz23, 0, 3, 6, 7);              // z2 x3 y3 z3
     std::memcpy(f, &a, sizeof a);
     std::memcpy(f + 4, &b, sizeof b);
     std::memcpy(f + 8, &c, sizeof c);
@@ -209,14 +214,14 @@ inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restr
     std::memcpy(&st, &newState, sizeof st);
     const Float4 nvy = fall ? fallVy : vy;
     // Back to rows: (state vx vy vz) each.
-    const Float4 sv01 = __builtin_shufflevector(st, vx, 0, 4, 1, 5);   // s0 vx0 s1 vx1
-    const Float4 yz01 = __builtin_shufflevector(nvy, vz, 0, 4, 1, 5);  // vy0 vz0 vy1 vz1
-    const Float4 sv23 = __builtin_shufflevector(st, vx, 2, 6, 3, 7);   // s2 vx2 s3 vx3
-    const Float4 yz23 = __builtin_shufflevector(nvy, vz, 2, 6, 3, 7);  // vy2 vz2 vy3 vz3
-    m0 = __builtin_shufflevector(sv01, yz01, 0, 1, 4, 5);
-    m1 = __builtin_shufflevector(sv01, yz01, 2, 3, 6, 7);
-    m2 = __builtin_shufflevector(sv23, yz23, 0, 1, 4, 5);
-    m3 = __builtin_shufflevector(sv23, yz23, 2, 3, 6, 7);
+    const Float4 sv01 = __builtin_shufflevector(st, vx, 0, 4, 1, 5);    // s0 vx0 s1 vx1
+    const Float4 vyz01 = __builtin_shufflevector(nvy, vz, 0, 4, 1, 5);  // vy0 vz0 vy1 vz1
+    const Float4 sv23 = __builtin_shufflevector(st, vx, 2, 6, 3, 7);    // s2 vx2 s3 vx3
+    const Float4 vyz23 = __builtin_shufflevector(nvy, vz, 2, 6, 3, 7);  // vy2 vz2 vy3 vz3
+    m0 = __builtin_shufflevector(sv01, vyz01, 0, 1, 4, 5);
+    m1 = __builtin_shufflevector(sv01, vyz01, 2, 3, 6, 7);
+    m2 = __builtin_shufflevector(sv23, vyz23, 0, 1, 4, 5);
+    m3 = __builtin_shufflevector(sv23, vyz23, 2, 3, 6, 7);
     std::memcpy(mv, &m0, sizeof m0);
     std::memcpy(mv + 4, &m1, sizeof m1);
     std::memcpy(mv + 8, &m2, sizeof m2);
