@@ -84,8 +84,12 @@ inline void MoveDirtRow(Ecs::Position& pos, Ecs::Rotation& rot, DirtMoveData& mo
 // The four positions (x y z x | y z x y | z x y z) are loaded as three vectors, their x and z
 // lanes gathered, turned and put back; y stays. Each rotation is one vector: q * rw plus q's
 // halves swapped, (z w x y), times (-ry, ry, ry, -ry).
+// With kSome, only the rows whose lane of `turns` is set turn (attached rows among parked and
+// fallen ones, none falling); the others keep their values, selected lane by lane.
+template <bool kSome = false>
 inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot, Float4 ry4,
-                      Float4 rw4, Float4 twoRy, Float4 minusTwoRy, Float4 swapSign) {
+                      Float4 rw4, Float4 twoRy, Float4 minusTwoRy, Float4 swapSign,
+                      Mask4 turns = Mask4{}) {
     float* f = reinterpret_cast<float*>(pos);  // Position is three packed floats
     Float4 a, b, c;
     std::memcpy(&a, f, sizeof a);
@@ -96,8 +100,12 @@ inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict r
     const Float4 x = __builtin_shufflevector(xx, c, 0, 1, 2, 5);  // x0 x1 x2 x3
     const Float4 z = __builtin_shufflevector(zz, c, 0, 1, 4, 7);  // z0 z1 z2 z3
     const Float4 tx = twoRy * z, tz = minusTwoRy * x;
-    const Float4 nx = x + rw4 * tx + ry4 * tz;
-    const Float4 nz = z + rw4 * tz - ry4 * tx;
+    Float4 nx = x + rw4 * tx + ry4 * tz;
+    Float4 nz = z + rw4 * tz - ry4 * tx;
+    if constexpr (kSome) {
+        nx = turns ? nx : x;
+        nz = turns ? nz : z;
+    }
     const Float4 xz01 = __builtin_shufflevector(nx, nz, 0, 4, 1, 5);  // x0 z0 x1 z1
     const Float4 zx12 = __builtin_shufflevector(nz, nx, 1, 6, 1, 6);  // z1 x2 z1 x2
     const Float4 zx23 = __builtin_shufflevector(nz, nx, 2, 7, 3, 3);  // z2 x3 z3 z3
@@ -108,10 +116,18 @@ inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict r
     std::memcpy(f + 4, &b, sizeof b);
     std::memcpy(f + 8, &c, sizeof c);
     float* r = reinterpret_cast<float*>(rot);  // Rotation is four packed floats
+    const Mask4 rowTurns[4] = {__builtin_shufflevector(turns, turns, 0, 0, 0, 0),
+                               __builtin_shufflevector(turns, turns, 1, 1, 1, 1),
+                               __builtin_shufflevector(turns, turns, 2, 2, 2, 2),
+                               __builtin_shufflevector(turns, turns, 3, 3, 3, 3)};
     for (int k = 0; k < 4; ++k) {
         Float4 q;
         std::memcpy(&q, r + 4 * k, sizeof q);
-        q = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
+        const Float4 turned = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
+        if constexpr (kSome)
+            q = rowTurns[k] ? turned : q;
+        else
+            q = turned;
         std::memcpy(r + 4 * k, &q, sizeof q);
     }
 }
@@ -230,7 +246,8 @@ inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restr
 
 // Motion of one chunk: MoveDirtRow for every row. While a level is played nearly every piece is
 // attached, so four rows that are all attached turn together on vectors (TurnDirt4); four rows
-// none of which moves are skipped; any other four go through MoveDirtMixed4.
+// none of which moves are skipped; attached rows among washed-off ones that have landed turn
+// with a select (TurnDirt4<true>); four with a falling row go through MoveDirtMixed4.
 inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
                      DirtMoveData* __restrict move, int count, float deltaTime, float angle) {
     const float ry = std::sin(angle * 0.5f);
@@ -255,6 +272,13 @@ inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict ro
         }
         // Parked and fallen rows (states above Fall) do not move.
         if (s0 > 1 && s1 > 1 && s2 > 1 && s3 > 1) continue;
+        // Attached rows among parked and fallen ones, none falling: the turn alone, selected.
+        if (s0 != 1 && s1 != 1 && s2 != 1 && s3 != 1) {
+            const Mask4 turns = {-int32_t(s0 == 0), -int32_t(s1 == 0), -int32_t(s2 == 0),
+                                 -int32_t(s3 == 0)};
+            TurnDirt4<true>(pos + i, rot + i, ry4, rw4, twoRy, minusTwoRy, swapSign, turns);
+            continue;
+        }
         MoveDirtMixed4(pos + i, rot + i, move + i, ry4, rw4, twoRy, minusTwoRy, swapSign, dt4, dv4);
     }
     for (; i < count; ++i) MoveDirtRow(pos[i], rot[i], move[i], deltaTime, ry, rw, dv);
