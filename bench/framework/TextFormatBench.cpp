@@ -1,47 +1,15 @@
-// Cost of TextFormatter::Write per call, and proof that it allocates nothing: this program
-// replaces the global operator new and counts every allocation made while a Write runs. The
-// "allocs" counter must stay 0 for the formatter; a case that does allocate shows the counter
-// works.
+// Cost of TextFormatter::Write per call, and proof that it allocates nothing: this program links
+// the counting operator new (wash::alloc_counter) and counts every allocation made while a Write
+// runs. The "allocs" counter must stay 0 for the formatter; a case that does allocate shows the
+// counter works.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "framework/formatter/StringFormatter.h"
 #include "framework/formatter/TextFormatter.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-thread_local bool t_counting = false;
-
-void* CountedAlloc(std::size_t size) {
-    if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/alloc/AllocCounter.h"
 
 namespace {
 
@@ -51,14 +19,12 @@ using Extend::Formatter::TextFormatter;
 // call. A formatter case that allocates is marked as an error in the output.
 template <class F>
 void Measure(benchmark::State& state, F&& call, bool mustNotAllocate) {
-    const long long before = g_allocations.load();
+    long long allocations = 0;
     for (auto _ : state) {
-        t_counting = true;
-        int length = call();
-        t_counting = false;
+        int length = 0;
+        allocations += AllocCount::During([&] { length = call(); });
         benchmark::DoNotOptimize(length);
     }
-    const long long allocations = g_allocations.load() - before;
     state.counters["allocs"] = static_cast<double>(allocations);
     state.counters["allocs_per_call"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());

@@ -9,44 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "support/alloc/AllocCounter.h"
 #include "ui/dynamic/UIDynamic.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -120,15 +89,15 @@ void BM_ScrollEventSameLine(benchmark::State& state) {
     LongList l;
     l.ScrollTo(200 * kCell);  // somewhere in the middle, line 200
     const long fillsBefore = l.fills;
-    const long allocsBefore = g_allocations.load();
     long events = 0;
+    AllocCount::Start();
     float y = 200 * kCell;
     for (auto _ : state) {
         y = y >= 200 * kCell + 190 ? 200 * kCell : y + 1;  // never leaves line 200
         l.ScrollTo(y);
         ++events;
     }
-    const long allocs = g_allocations.load() - allocsBefore;
+    const long long allocs = AllocCount::Stop();
     state.counters["allocs_per_event"] = events ? static_cast<double>(allocs) / events : 0;
     state.counters["fills_per_event"] =
         events ? static_cast<double>(l.fills - fillsBefore) / events : 0;

@@ -1,27 +1,10 @@
 #pragma once
-// Counts the allocations made through the global operator new (every thread, so the work of jobs
-// counts too) while a piece of code runs. The replacement lives in CountingAllocator.cpp and
-// only in this test program.
+// The allocation count of the shared counter (support/alloc/AllocCounter.h), and the skip for the
+// builds where it cannot count.
 
 #include <gtest/gtest.h>
 
-namespace AllocCount {
-
-// False when a sanitizer runtime owns operator new and nothing can be counted.
-bool Available();
-
-void Start();
-long long Stop();
-
-// Allocations made while `fn` runs.
-template <class Fn>
-long long During(Fn&& fn) {
-    Start();
-    fn();
-    return Stop();
-}
-
-}  // namespace AllocCount
+#include "support/alloc/AllocCounter.h"
 
 #define SKIP_WITHOUT_ALLOCATION_COUNT()                                                     \
     do {                                                                                    \

@@ -100,17 +100,29 @@ bool ReadRange(const json& props, const char* key, AngleRange& out) {
     return true;
 }
 
-}  // namespace
-
-bool ReadGunRig(const std::filesystem::path& scenePrefab, GunRig& rig) {
-    const std::string where = "point-tool: gun rig in " + scenePrefab.string();
+// Reads and parses a scene template and hands it to `read`. A file that cannot be read or
+// parsed, or a value of the wrong JSON type met while reading, is logged under `where` and
+// answered false.
+template <class Read>
+bool ReadScene(const std::filesystem::path& scenePrefab, const std::string& where, Read&& read) {
     std::ifstream in(scenePrefab);
     if (!in) {
         Engine::Log::Error(where + ": cannot read the file");
         return false;
     }
     try {
-        const json scene = json::parse(in);
+        return read(json::parse(in));
+    } catch (const json::exception& e) {
+        Engine::Log::Error(where + ": " + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool ReadGunRig(const std::filesystem::path& scenePrefab, GunRig& rig) {
+    const std::string where = "point-tool: gun rig in " + scenePrefab.string();
+    return ReadScene(scenePrefab, where, [&](const json& scene) {
         Vec3 base{};
         const json* gunObj = FindPath(scene, "WaterGun", base);
         if (!gunObj) {
@@ -161,10 +173,7 @@ bool ReadGunRig(const std::filesystem::path& scenePrefab, GunRig& rig) {
         }
         rig = read;
         return true;
-    } catch (const json::exception& e) {
-        Engine::Log::Error(where + ": " + e.what());
-        return false;
-    }
+    });
 }
 
 Engine::Ray GunRay(const GunRig& rig, float side, float tiltDeg) {
@@ -238,13 +247,7 @@ std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Vec3> point
 
 bool ReadCameraPosition(const std::filesystem::path& scenePrefab, Vec3& camera) {
     const std::string where = "point-tool: camera in " + scenePrefab.string();
-    std::ifstream in(scenePrefab);
-    if (!in) {
-        Engine::Log::Error(where + ": cannot read the file");
-        return false;
-    }
-    try {
-        const json scene = json::parse(in);
+    return ReadScene(scenePrefab, where, [&](const json& scene) {
         Vec3 at{};
         if (!FindPath(scene, "Main Camera", at)) {
             Engine::Log::Error(where + ": no object \"Main Camera\"");
@@ -252,10 +255,7 @@ bool ReadCameraPosition(const std::filesystem::path& scenePrefab, Vec3& camera) 
         }
         camera = at;
         return true;
-    } catch (const json::exception& e) {
-        Engine::Log::Error(where + ": " + e.what());
-        return false;
-    }
+    });
 }
 
 std::vector<bool> VisiblePoints(Vec3 camera, std::span<const Vec3> points, float tolerance,

@@ -1,6 +1,7 @@
-#include "CountingAllocator.h"
+#include "support/alloc/AllocCounter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -29,14 +30,17 @@ bool Available() {
 #endif
 }
 
+// Release and acquire are enough: code that allocates on another thread was handed its work
+// after Start and handed it back before Stop (a job queue's own synchronisation), and plain
+// stores keep the cost of wrapping a single timed call small.
 void Start() {
-    g_count.store(0);
-    g_counting.store(true);
+    g_count.store(0, std::memory_order_relaxed);
+    g_counting.store(true, std::memory_order_release);
 }
 
 long long Stop() {
-    g_counting.store(false);
-    return g_count.load();
+    g_counting.store(false, std::memory_order_release);
+    return g_count.load(std::memory_order_acquire);
 }
 
 }  // namespace AllocCount
