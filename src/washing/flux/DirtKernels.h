@@ -270,10 +270,13 @@ inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict ro
             TurnDirt4(pos + i, rot + i, ry4, rw4, twoRy, minusTwoRy, swapSign);
             continue;
         }
+        // Bitwise, not short-circuit tests below: one branch each, since in a partly washed
+        // level the states of neighbouring rows are close to random and a branch on them
+        // mispredicts about every other time.
         // Parked and fallen rows (states above Fall) do not move.
-        if (s0 > 1 && s1 > 1 && s2 > 1 && s3 > 1) continue;
+        if ((s0 > 1) & (s1 > 1) & (s2 > 1) & (s3 > 1)) continue;
         // Attached rows among parked and fallen ones, none falling: the turn alone, selected.
-        if (s0 != 1 && s1 != 1 && s2 != 1 && s3 != 1) {
+        if (((s0 == 1) | (s1 == 1) | (s2 == 1) | (s3 == 1)) == 0) {
             const Mask4 turns = {-int32_t(s0 == 0), -int32_t(s1 == 0), -int32_t(s2 == 0),
                                  -int32_t(s3 == 0)};
             TurnDirt4<true>(pos + i, rot + i, ry4, rw4, twoRy, minusTwoRy, swapSign, turns);
