@@ -84,18 +84,29 @@ def guide_side(xwd_path):
 
 
 def glowing_spot(xwd_path):
-    """Where the glowing last pieces are: (count, x, y) of the hot-pink pixels, sampled every
-    third pixel. The glow pulses from yellow to pink; pink is what stands out on every model."""
+    """Where the glowing last pieces are: (count, x, y) of their pink pixels, sampled every third
+    pixel. The glow pulses from yellow to hot pink and is lit like the model, so its pink runs
+    from pale to deep; the sky's own colour (some skies are pink) is left out by its distance
+    from the sky at the same height at the screen's left and right edges."""
     width, height, stride, px = read_xwd(xwd_path)
+
+    def at(x, y):
+        o = y * stride + x * 4
+        return px[o + 2], px[o + 1], px[o]
+
     n = sx = sy = 0
     for y in range(int(height * 0.18), int(height * 0.9), 3):
+        skies = (at(2, y), at(width - 3, y))  # the sky's gradient runs top to bottom
         row = px[y * stride : y * stride + width * 4]
         for x in range(0, width, 3):
             b, g, r = row[x * 4], row[x * 4 + 1], row[x * 4 + 2]
-            if r > 170 and b > 0.45 * r and b > g + 40 and g < 0.55 * r:
-                n += 1
-                sx += x
-                sy += y
+            if not (r > 170 and b > g + 20 and r - g > 55 and b > 0.4 * r):
+                continue
+            if min(abs(r - sr) + abs(g - sg) + abs(b - sb) for sr, sg, sb in skies) < 30:
+                continue
+            n += 1
+            sx += x
+            sy += y
     return (n, sx / n, sy / n) if n else (0, 0.0, 0.0)
 
 
