@@ -72,7 +72,7 @@ def guide_side(xwd_path):
             row = px[y * stride + x0 * 4 : y * stride + x1 * 4]
             for i in range(0, len(row), 12):
                 b, g, r = row[i], row[i + 1], row[i + 2]
-                n += r > 210 and g > 170 and b < 120
+                n += r > 160 and g > 140 and b < 110 and r - b > 80 and abs(r - g) < 60
         return n
 
     left, right = yellow(20, 120), yellow(width - 120, width - 20)
@@ -83,25 +83,56 @@ def guide_side(xwd_path):
     return 0
 
 
-def xwd_to_png(xwd_path, png_path):
-    """Writes Xvfb's screen file out as an RGB PNG."""
+def glowing_spot(xwd_path):
+    """Where the glowing last pieces are: (count, x, y) of their pink pixels, sampled every third
+    pixel. The glow pulses from yellow to hot pink and is lit like the model, so its pink runs
+    from pale to deep; the sky's own colour (some skies are pink) is left out by its distance
+    from the sky at the same height at the screen's left and right edges."""
+    width, height, stride, px = read_xwd(xwd_path)
+
+    def at(x, y):
+        o = y * stride + x * 4
+        return px[o + 2], px[o + 1], px[o]
+
+    n = sx = sy = 0
+    for y in range(int(height * 0.18), int(height * 0.9), 3):
+        skies = (at(2, y), at(width - 3, y))  # the sky's gradient runs top to bottom
+        row = px[y * stride : y * stride + width * 4]
+        for x in range(0, width, 3):
+            b, g, r = row[x * 4], row[x * 4 + 1], row[x * 4 + 2]
+            if not (r > 170 and b > g + 20 and r - g > 55 and b > 0.4 * r):
+                continue
+            if min(abs(r - sr) + abs(g - sg) + abs(b - sb) for sr, sg, sb in skies) < 30:
+                continue
+            n += 1
+            sx += x
+            sy += y
+    return (n, sx / n, sy / n) if n else (0, 0.0, 0.0)
+
+
+def xwd_rows(xwd_path, step=1):
+    """The screen as RGB rows, every step-th pixel of every step-th row."""
     width, height, bytes_per_line, data = read_xwd(xwd_path)
-    start = 0
     rows = []
-    for y in range(height):
-        line = data[start + y * bytes_per_line : start + y * bytes_per_line + width * 4]
-        rgb = bytearray(width * 3)
-        rgb[0::3] = line[2::4]
-        rgb[1::3] = line[1::4]
-        rgb[2::3] = line[0::4]
-        rows.append(b"\x00" + bytes(rgb))
+    for y in range(0, height, step):
+        line = data[y * bytes_per_line : y * bytes_per_line + width * 4]
+        rgb = bytearray(len(range(0, width, step)) * 3)
+        rgb[0::3] = line[2 :: 4 * step]
+        rgb[1::3] = line[1 :: 4 * step]
+        rgb[2::3] = line[0 :: 4 * step]
+        rows.append(bytes(rgb))
+    return rows
+
+
+def write_png(png_path, rows):
+    width, height = len(rows[0]) // 3, len(rows)
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 6))
+    png += chunk(b"IDAT", zlib.compress(b"".join(b"\x00" + r for r in rows), 6))
     png += chunk(b"IEND", b"")
     with open(png_path, "wb") as f:
         f.write(png)
@@ -125,13 +156,15 @@ class Session:
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
         self.game = subprocess.Popen(
-            [GAME, "--window", args.window, "--stats", "--data-dir", self.data],
+            [args.game, "--window", args.window, "--stats", "--data-dir", self.data],
             env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         threading.Thread(target=self._read, daemon=True).start()
         self.log = open(os.path.join(args.out, "game.log"), "w")
         self.last_snap = 0.0
         self.snaps = 0
         self.arrow_follows = 0
+        self.aims = 0
+        self.thumbs = []
 
     def _read(self):
         for line in self.game.stdout:
@@ -182,7 +215,10 @@ class Session:
         self.snaps += 1
         dst = os.path.join(self.args.out, name or f"snap-{self.snaps:03d}.png")
         try:
-            xwd_to_png(src, dst)
+            write_png(dst, xwd_rows(src))
+            self.thumbs.append(xwd_rows(src, 4))
+            self.log.write(f"snapshot {os.path.basename(dst)}: arrow {guide_side(src)}, "
+                           f"glow {glowing_spot(src)}\n")
         except (OSError, ValueError) as e:
             print(f"snapshot failed: {e}", file=sys.stderr)
 
@@ -196,31 +232,32 @@ class Session:
         return None
 
     def stroke(self, state):
-        """One thumb stroke: a sideways sweep or two while the tilt drifts up or down, then a lift.
+        """One thumb stroke, 2-4 s: the thumb scrubs up and down over the model while it slides to
+        another spot sideways and stays about there (out at a side the model turns), then lifts.
         The gun follows the finger's movement, not where it is, so like a thumb the stroke starts
-        where the last one left the gun: the middle of the screen plus the gun's offset. The path
-        wanders and overshoots the gun's reach a little, as a hand does."""
+        where the last one left the gun: the middle of the screen plus the gun's offset. Periods,
+        spans and spots wander from stroke to stroke, and the path overshoots the reach a little,
+        as a hand does."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
         reach_up, reach_down = 0.7 * self.h * 21 / 39, 0.7 * self.h * 18 / 39
-        duration = self.rng.uniform(1.6, 3.2)
-        sweeps = self.rng.choice([1.0, 1.5, 2.0])
-        amp = reach_x * self.rng.uniform(0.8, 1.15)
-        phase = state["phase"]
+        duration = self.rng.uniform(2.0, 4.0)
+        period = self.rng.uniform(0.8, 1.5)
+        span = self.rng.uniform(0.7, 1.05)
+        x_from = state["x"]
+        x_to = self.rng.choice([-1.05, -0.8, -0.5, 0.0, 0.5, 0.8, 1.05]) * reach_x
         steps = []
         t, dt = 0.0, 1 / 60
         while t <= duration:
-            u = t / duration
-            x = amp * math.sin(phase + u * sweeps * 2 * math.pi)
-            state["tilt"] += state["tilt_dir"] * dt / state["tilt_secs"]
-            if state["tilt"] > 1 or state["tilt"] < 0:
-                state["tilt_dir"] = -state["tilt_dir"]
-                state["tilt"] = min(max(state["tilt"], 0), 1)
-                state["tilt_secs"] = self.rng.uniform(2.5, 4.5)
-            y = -reach_up + (reach_up + reach_down) * state["tilt"] + self.rng.uniform(-3, 3)
+            ease = min(t / (0.4 * duration), 1.0)
+            x = x_from + (x_to - x_from) * ease * ease * (3 - 2 * ease)
+            x += 0.08 * reach_x * math.sin(t * 2 * math.pi / 1.3) + self.rng.uniform(-2, 2)
+            state["phase"] += dt * 2 * math.pi / period
+            tilt = 0.5 + 0.5 * span * math.sin(state["phase"])
+            y = -reach_up + (reach_up + reach_down) * tilt + self.rng.uniform(-3, 3)
             steps.append(self.point(cx + x, cy + y))
             t += dt
-        state["phase"] = phase + sweeps * 2 * math.pi + self.rng.uniform(-0.6, 0.6)
+        state["x"] = max(-reach_x, min(reach_x, x_to))
         self.drag(steps, dt)
         time.sleep(self.rng.uniform(0.15, 0.45))
 
@@ -231,27 +268,55 @@ class Session:
         cmd += ["mouseup", 1]
         self.xdo(*cmd)
 
-    def follow_arrow(self, side, state):
-        """The guide points round the model: hold the gun out on that side, which turns the model
-        that way, while the tilt keeps drifting, until the arrow goes or a few seconds pass."""
+    def aim(self, spot, state):
+        """Scrubs round the glowing pieces: the jet's hit moves the way the finger does, about as
+        far sideways and less far up and down, so the thumb goes to the spot's offset from the
+        model's middle and circles there, wider each time the glow stays put."""
         cx, cy = self.w * 0.5, self.h * 0.5
+        reach_x = 0.35 * self.w
         reach_up, reach_down = 0.7 * self.h * 21 / 39, 0.7 * self.h * 18 / 39
-        x_from = 0.0
-        x_to = side * 0.35 * self.w * 1.05
+        _, gx, gy = spot
+        tries = state["aim_tries"]
+        tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.3))
+        ty = max(-reach_up, min(reach_down, (gy - self.h * 0.54) * 1.7))
+        wide = min(0.2 + 0.15 * tries, 0.8)
+        rx, ry = wide * reach_x, wide * (reach_up + reach_down) * 0.5
+        x_from, y_from = state["x"], state.get("y", 0.0)
+        steps, dt = [], 1 / 60
+        hold = self.rng.uniform(1.8, 2.6)
+        period = self.rng.uniform(0.7, 1.1)
+        t = 0.0
+        while t <= hold:
+            ease = min(t / 0.35, 1.0)
+            ang = t * 2 * math.pi / period
+            x = x_from + (tx - x_from) * ease + ease * rx * math.cos(ang * 0.5)
+            y = y_from + (ty - y_from) * ease + ease * ry * math.sin(ang)
+            steps.append(self.point(cx + x, cy + y))
+            t += dt
+        state["x"], state["y"] = x, y
+        self.drag(steps, dt)
+        self.aims += 1
+        time.sleep(self.rng.uniform(0.15, 0.35))
+
+    def follow_arrow(self, side, state):
+        """The guide points round the model: push the gun out on that side, which turns the model
+        that way, still scrubbing up and down, for a second or two; then look again."""
+        cx, cy = self.w * 0.5, self.h * 0.5
+        reach_x = 0.35 * self.w
+        reach_up, reach_down = 0.7 * self.h * 21 / 39, 0.7 * self.h * 18 / 39
+        x_from, x_to = state["x"], side * reach_x * 1.05
         steps, dt = [], 1 / 60
         hold = self.rng.uniform(1.5, 2.5)
+        period = self.rng.uniform(0.8, 1.5)
         t = 0.0
         while t <= hold:
             x = x_from + (x_to - x_from) * min(t / 0.4, 1.0)
-            state["tilt"] += state["tilt_dir"] * dt / state["tilt_secs"]
-            if state["tilt"] > 1 or state["tilt"] < 0:
-                state["tilt_dir"] = -state["tilt_dir"]
-                state["tilt"] = min(max(state["tilt"], 0), 1)
-            y = -reach_up + (reach_up + reach_down) * state["tilt"]
+            state["phase"] += dt * 2 * math.pi / period
+            y = -reach_up + (reach_up + reach_down) * (0.5 + 0.45 * math.sin(state["phase"]))
             steps.append(self.point(cx + x, cy + y))
             t += dt
+        state["x"] = side * reach_x
         self.drag(steps, dt)
-        state["phase"] = math.pi / 2 if side > 0 else -math.pi / 2
         self.arrow_follows += 1
         time.sleep(self.rng.uniform(0.15, 0.35))
 
@@ -272,12 +337,24 @@ class Session:
             raise RuntimeError("no level started")
         level, lid, mode = started.group(1), started.group(2), started.group(3)
         t0 = time.time()
-        state = {"phase": 0.0, "tilt": 18 / 39, "tilt_dir": -1, "tilt_secs": 3.0}
+        state = {"phase": 0.0, "x": 0.0}
         complete = None
         fb = os.path.join(self.fbdir, "Xvfb_screen0")
         while time.time() - t0 < a.level_timeout:
             side = guide_side(fb) if a.follow_guide else 0
-            if side:
+            spot = (0, 0.0, 0.0)
+            if a.follow_guide and not side:
+                spot = glowing_spot(fb)
+                if spot[0] < 6:
+                    time.sleep(0.3)  # the glow pulses: look once more in its pink half
+                    spot = max(spot, glowing_spot(fb))
+            if spot[0] >= 6:
+                last = state.get("spot")
+                same = last and abs(last[0] - spot[0]) < 0.15 * last[0] + 5
+                state["aim_tries"] = state.get("aim_tries", 0) + 1 if same else 0
+                state["spot"] = spot
+                self.aim(spot, state)
+            elif side:
                 if self.arrow_follows % 5 == 0:
                     self.snap(f"arrow-{self.arrow_follows:03d}-{'left' if side < 0 else 'right'}.png")
                 self.follow_arrow(side, state)
@@ -292,22 +369,40 @@ class Session:
         seconds = time.time() - t0
         time.sleep(1.0)
         self.snap("end.png")
+        contact_sheet(os.path.join(a.out, "contact.png"), self.thumbs)
         if not complete:
             return dict(level=level, id=lid, mode=mode, won=False, seconds=seconds,
-                        arrow_follows=self.arrow_follows)
+                        arrow_follows=self.arrow_follows, aims=self.aims)
         frames, above = int(complete.group(2)), int(complete.group(3))
         return dict(level=level, id=lid, mode=mode, won=True, seconds=seconds,
                     above95=seconds * above / max(frames, 1), frames=frames,
-                    arrow_follows=self.arrow_follows)
+                    arrow_follows=self.arrow_follows, aims=self.aims)
+
+
+def contact_sheet(png_path, thumbs, columns=8):
+    """Tiles the small copies of a session's snapshots into one picture, in order."""
+    if not thumbs:
+        return
+    tw, th = len(thumbs[0][0]) // 3, len(thumbs[0])
+    gap = 4
+    lines = (len(thumbs) + columns - 1) // columns
+    width = columns * (tw + gap)
+    rows = [bytearray(b"\x30" * width * 3) for _ in range(lines * (th + gap))]
+    for i, t in enumerate(thumbs):
+        x0, y0 = (i % columns) * (tw + gap), (i // columns) * (th + gap)
+        for y, r in enumerate(t):
+            rows[y0 + y][x0 * 3 : x0 * 3 + len(r)] = r
+    write_png(png_path, [bytes(r) for r in rows])
 
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--data-dir", required=True)
+    p.add_argument("--game", default=GAME, help="the game program (default: this tree's build)")
     p.add_argument("--window", default="540x960")
     p.add_argument("--out", default=None)
     p.add_argument("--level-timeout", type=float, default=150)
-    p.add_argument("--snap-every", type=float, default=5)
+    p.add_argument("--snap-every", type=float, default=4)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--challenge", action="store_true")
     p.add_argument("--no-guide", dest="follow_guide", action="store_false",
@@ -318,8 +413,8 @@ def main():
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             raise SystemExit(f"{tool} is missing (Debian packages xvfb and xdotool)")
-    if not os.path.exists(GAME):
-        raise SystemExit(f"{GAME} is missing: build first (make build)")
+    if not os.path.exists(a.game):
+        raise SystemExit(f"{a.game} is missing: build first (make build)")
     a.out = a.out or tempfile.mkdtemp(prefix="wash-session-")
     os.makedirs(a.out, exist_ok=True)
     s = Session(a)

@@ -7,7 +7,8 @@
 // ("Time": the frame without the GPU's drawing, waiting for the parallel jobs included) and the
 // main thread's CPU time over the same ("CPU": the frame's CPU time outside drawing); and, once
 // per run, the level's pieces, the spawn's wall time (from Load to the load report), the heap the
-// loaded level holds per piece, and the heap's growth between frame 100 and frame 1,000.
+// loaded level holds per piece, and the heap's growth between frame 100 and frame 1,000 and
+// between frame 1,000 and 2,000.
 // The drawing itself is measured by dirt-draw-bench and `washgame --dirt-scale K --stats`.
 
 #include <benchmark/benchmark.h>
@@ -154,7 +155,12 @@ void BM_PlayLevel(benchmark::State& state) {
     level.Play(100);
     const size_t at100 = HeapInUse();
     level.Play(900);
-    const double growth = double(HeapInUse()) - double(at100);
+    const size_t at1000 = HeapInUse();
+    const double growth = double(at1000) - double(at100);
+    // Warm-up (buffers that reach their size once every worker has raised events) shows in the
+    // first figure only; a steady growth per frame would show in both.
+    level.Play(1000);
+    const double laterGrowth = double(HeapInUse()) - double(at1000);
     for (auto _ : state) {
         level.flux.SetHitData(true, level.jet);
         level.Frame();
@@ -163,6 +169,7 @@ void BM_PlayLevel(benchmark::State& state) {
     state.counters["spawn_ms"] = level.spawnMs;
     state.counters["bytes_per_piece"] = level.bytesPerPiece;
     state.counters["growth_100_to_1000_frames"] = growth;
+    state.counters["growth_1000_to_2000_frames"] = laterGrowth;
 }
 
 // Frames after the level is won (every piece parked, the play over) at scale, and frames of a

@@ -292,6 +292,46 @@ void BM_ReleaseScanScalar(benchmark::State& state) {
 BENCHMARK(BM_ReleaseScanVector)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReleaseScanScalar)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// One frame of the two per-chunk kernels over n pieces in chunks of 14,000 rows (a large world's
+// chunk), one thread: the motion pass alone (0), the motion pass then the release pass over each
+// chunk (1, as two jobs run them), and both block by block in one pass (2, the frame with a hit).
+// A quarter of the pieces have landed, scattered, as in a level partly washed; the pieces turn
+// into the jet's reach, so each frame releases some. (2 - 0) / n is what the release scan adds
+// to the frame once it runs on rows the motion has just brought into cache.
+void BM_ChunkFrame(benchmark::State& state) {
+    const int mode = int(state.range(0)), n = int(state.range(1));
+    constexpr int kChunkRows = 14000;
+    ScanPieces d(n);
+    std::mt19937 gen(5);
+    for (DirtMoveData& m : d.move)
+        if (m.DirtState == EDirtState::Attach && gen() % 4 == 0)
+            m.DirtState = EDirtState::FallComplete;
+    int released = 0;
+    for (auto _ : state) {
+        for (int base = 0; base < n; base += kChunkRows) {
+            const int rows = std::min(kChunkRows, n - base);
+            Ecs::Position* pos = d.pos.data() + base;
+            Ecs::Rotation* rot = d.rot.data() + base;
+            DirtMoveData* move = d.move.data() + base;
+            DirtRandom rng;
+            auto report = [&](int) { ++released; };
+            if (mode == 2) {
+                MoveAndReleaseDirt(pos, rot, move, rows, base, kDt, kDt * kSpeed, kHit, 0.08f, rng,
+                                   report);
+                continue;
+            }
+            MoveDirt(pos, rot, move, rows, kDt, kDt * kSpeed);
+            if (mode == 1) ReleaseDirt(pos, rot, move, rows, base, kHit, 0.08f, rng, report);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["released"] = double(released);
+    SetCounters(state, n);
+}
+BENCHMARK(BM_ChunkFrame)
+    ->ArgsProduct({{0, 1, 2}, {265000, 1000000}})
+    ->Unit(benchmark::kMicrosecond);
+
 // One frame of play with both jobs: motion, then the release pass that waits for it.
 void BM_MoveAndCleanFrame(benchmark::State& state) {
     int n = int(state.range(0)), workers = int(state.range(1));

@@ -1,6 +1,7 @@
 // The release pass against the rule written as one plain loop: the same pieces released, the
 // same reports in the same order, the same speeds and rotations, bit for bit, whatever the row
-// count does to the eight-row steps and the blocks of the scan.
+// count does to the eight-row steps and the blocks of the scan; and the fused motion and release
+// of one chunk against the two passes one after the other.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,46 @@ TEST(ReleaseKernel, MatchesTheOnePassRuleForEveryRowCount) {
             SameBits(got.move.data(), expected.move.data(), sizeof(DirtMoveData) * size_t(count)));
         EXPECT_TRUE(
             SameBits(got.rot.data(), expected.rot.data(), sizeof(Ecs::Rotation) * size_t(count)));
+    }
+}
+
+// The one-pass frame of a chunk (motion and release block by block) against the motion pass over
+// the whole chunk followed by the release pass: the same rows, reports and draws, bit for bit.
+// Pieces of every state, the turn big enough to carry pieces into and out of the reach.
+TEST(ReleaseKernel, MoveAndReleaseInOnePassMatchesTheTwoPasses) {
+    const Engine::Vec3 hit{0.25f, -0.5f, 1.0f};
+    const float radius = 0.5f;
+    const float dt = 1.0f / 60.0f, angle = 0.3f;
+    for (int count : {0, 1, 5, 8, 1000, 1023, 1024, 1025, 2048, 2051, 5000}) {
+        SCOPED_TRACE(count);
+        Pieces expected = Scatter(count, hit, radius, unsigned(count) + 3);
+        for (int i = 0; i < count; ++i) {
+            if (i % 11 == 4) expected.move[size_t(i)].DirtState = EDirtState::FallComplete;
+            if (i % 17 == 9) expected.move[size_t(i)].DirtState = EDirtState::OutOfSight;
+            if (i % 13 == 3) expected.move[size_t(i)].Velocity = {0.5f, 3.0f, -1.0f};
+        }
+        Pieces got = expected;
+        MoveDirt(expected.pos.data(), expected.rot.data(), expected.move.data(), count, dt, angle);
+        DirtRandom twoPasses;
+        ReleaseDirt(expected.pos.data(), expected.rot.data(), expected.move.data(), count, 7, hit,
+                    radius * radius, twoPasses,
+                    [&](int index) { expected.reports.push_back(index); });
+        DirtRandom onePass;
+        MoveAndReleaseDirt(got.pos.data(), got.rot.data(), got.move.data(), count, 7, dt, angle,
+                           hit, radius * radius, onePass,
+                           [&](int index) { got.reports.push_back(index); });
+        EXPECT_EQ(got.reports, expected.reports);
+        if (count >= 1000) {
+            EXPECT_GT(expected.reports.size(), 20u);
+        }
+        EXPECT_EQ(onePass.state, twoPasses.state);
+        const size_t n = size_t(count);
+        EXPECT_TRUE(n == 0 ||
+                    SameBits(got.pos.data(), expected.pos.data(), sizeof(Ecs::Position) * n));
+        EXPECT_TRUE(n == 0 ||
+                    SameBits(got.rot.data(), expected.rot.data(), sizeof(Ecs::Rotation) * n));
+        EXPECT_TRUE(n == 0 ||
+                    SameBits(got.move.data(), expected.move.data(), sizeof(DirtMoveData) * n));
     }
 }
 

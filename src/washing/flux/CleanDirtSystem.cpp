@@ -1,6 +1,9 @@
 #include "washing/flux/CleanDirtSystem.h"
 
+#include <utility>
+
 #include "washing/flux/DirtKernels.h"
+#include "washing/flux/DirtMoveSystem.h"
 #include "washing/flux/FluxQueries.h"
 #include "washing/flux/SpawnDirtSystem.h"
 
@@ -15,7 +18,15 @@ void CleanDirtSystem::OnCreate() {
 
 void CleanDirtSystem::OnUpdate() {
     Ecs::EntityManager& em = GetEntityManager();
+    // A handed-over motion is this frame's: it is used up here whatever else happens.
+    const std::optional<MotionStep> motion = std::exchange(_motion, std::nullopt);
+    auto moveAlone = [&] {
+        if (motion)
+            Dependency = ScheduleDirtMotion(em, _dirt, Dependency, motion->deltaTime, motion->angle,
+                                            motion->options);
+    };
     if (CleanAll) {
+        moveAlone();
         const Engine::Vec3 parking = SpawnDirtSystem::OUT_SIGHT_POS;
         Dependency = Ecs::ScheduleParallel(
             em, _dirt, Dependency,
@@ -29,26 +40,47 @@ void CleanDirtSystem::OnUpdate() {
     }
 
     Ecs::Entity hitEntity;
-    if (!_hits.TryGetSingletonEntity(hitEntity)) return;
-    const MouseHitBlobAsset* record = em.GetComponentData<MouseHitData>(hitEntity).HitAsset.ptr;
-    if (!record || !record->hasHit) return;
+    const MouseHitBlobAsset* record =
+        _hits.TryGetSingletonEntity(hitEntity)
+            ? em.GetComponentData<MouseHitData>(hitEntity).HitAsset.ptr
+            : nullptr;
+    if (!record || !record->hasHit) {
+        moveAlone();
+        return;
+    }
 
     auto trigger = _fluxEvnt->GetEventTrigger();
     const Engine::Vec3 hit = record->position;
     const float radius = CleanRadius;
-    Dependency = Ecs::ScheduleParallel(
-        em, _dirt, Dependency,
-        [trigger, hit, radius](const Ecs::ChunkView& chunk, int firstIndex) {
-            // One generator per chunk, started at the frame's seed: releases do not depend on
-            // how the chunks were spread over the workers.
-            DirtRandom rng;
-            rng.state = kCleanSeed;
-            const EventComponent fell{true};
-            ReleaseDirt(chunk.Read<Ecs::Position>(), chunk.Write<Ecs::Rotation>(),
-                        chunk.Write<DirtMoveData>(), chunk.Count(), firstIndex, hit, radius, rng,
-                        [&](int index) { trigger.TriggerEvent(index, fell); });
-        },
-        Options);
+    if (motion) {
+        const float deltaTime = motion->deltaTime, angle = motion->angle;
+        Dependency = Ecs::ScheduleParallel(
+            em, _dirt, Dependency,
+            [trigger, hit, radius, deltaTime, angle](const Ecs::ChunkView& chunk, int firstIndex) {
+                DirtRandom rng;
+                rng.state = kCleanSeed;
+                const EventComponent fell{true};
+                MoveAndReleaseDirt(chunk.Write<Ecs::Position>(), chunk.Write<Ecs::Rotation>(),
+                                   chunk.Write<DirtMoveData>(), chunk.Count(), firstIndex,
+                                   deltaTime, angle, hit, radius, rng,
+                                   [&](int index) { trigger.TriggerEvent(index, fell); });
+            },
+            Options);
+    } else {
+        Dependency = Ecs::ScheduleParallel(
+            em, _dirt, Dependency,
+            [trigger, hit, radius](const Ecs::ChunkView& chunk, int firstIndex) {
+                // One generator per chunk, started at the frame's seed: releases do not depend
+                // on how the chunks were spread over the workers.
+                DirtRandom rng;
+                rng.state = kCleanSeed;
+                const EventComponent fell{true};
+                ReleaseDirt(chunk.Read<Ecs::Position>(), chunk.Write<Ecs::Rotation>(),
+                            chunk.Write<DirtMoveData>(), chunk.Count(), firstIndex, hit, radius,
+                            rng, [&](int index) { trigger.TriggerEvent(index, fell); });
+            },
+            Options);
+    }
     _fluxEvnt->CaptureEvents(Dependency, [this](const EventComponent& e) {
         if (e.fall && OnDirtClean) OnDirtClean.Invoke();
     });

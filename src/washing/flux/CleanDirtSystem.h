@@ -4,6 +4,8 @@
 // and is reported once, on the main thread, before this system's update returns. On request the
 // system instead parks every remaining piece at once, without reports.
 
+#include <optional>
+
 #include "ecs/ChunkJob.h"
 #include "ecs/System.h"
 #include "framework/event/Callback.h"
@@ -26,6 +28,17 @@ public:
 
     Ecs::JobOptions Options;
 
+    // This frame's motion, which DirtMoveSystem hands over when this system runs right after it.
+    // The next update carries it out before anything else it does: in a frame with a hit as one
+    // pass per chunk together with the release pass (the chunk is still in cache when its
+    // release test runs), otherwise as the motion job alone.
+    struct MotionStep {
+        float deltaTime = 0;
+        float angle = 0;
+        Ecs::JobOptions options;
+    };
+    void TakeOverMotion(const MotionStep& step) { _motion = step; }
+
 protected:
     void OnCreate() override;
     void OnUpdate() override;
@@ -34,6 +47,7 @@ private:
     Ecs::EntityQuery _dirt;
     Ecs::EntityQuery _hits;
     std::unique_ptr<FluxEvents_SameFrame<EventComponent>> _fluxEvnt;
+    std::optional<MotionStep> _motion;
 };
 
 }  // namespace GameLogic::Flux

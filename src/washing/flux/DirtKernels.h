@@ -84,8 +84,12 @@ inline void MoveDirtRow(Ecs::Position& pos, Ecs::Rotation& rot, DirtMoveData& mo
 // The four positions (x y z x | y z x y | z x y z) are loaded as three vectors, their x and z
 // lanes gathered, turned and put back; y stays. Each rotation is one vector: q * rw plus q's
 // halves swapped, (z w x y), times (-ry, ry, ry, -ry).
+// With kSome, only the rows whose lane of `turns` is set turn (attached rows among parked and
+// fallen ones, none falling); the others keep their values, selected lane by lane.
+template <bool kSome = false>
 inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot, Float4 ry4,
-                      Float4 rw4, Float4 twoRy, Float4 minusTwoRy, Float4 swapSign) {
+                      Float4 rw4, Float4 twoRy, Float4 minusTwoRy, Float4 swapSign,
+                      Mask4 turns = Mask4{}) {
     float* f = reinterpret_cast<float*>(pos);  // Position is three packed floats
     Float4 a, b, c;
     std::memcpy(&a, f, sizeof a);
@@ -96,8 +100,12 @@ inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict r
     const Float4 x = __builtin_shufflevector(xx, c, 0, 1, 2, 5);  // x0 x1 x2 x3
     const Float4 z = __builtin_shufflevector(zz, c, 0, 1, 4, 7);  // z0 z1 z2 z3
     const Float4 tx = twoRy * z, tz = minusTwoRy * x;
-    const Float4 nx = x + rw4 * tx + ry4 * tz;
-    const Float4 nz = z + rw4 * tz - ry4 * tx;
+    Float4 nx = x + rw4 * tx + ry4 * tz;
+    Float4 nz = z + rw4 * tz - ry4 * tx;
+    if constexpr (kSome) {
+        nx = turns ? nx : x;
+        nz = turns ? nz : z;
+    }
     const Float4 xz01 = __builtin_shufflevector(nx, nz, 0, 4, 1, 5);  // x0 z0 x1 z1
     const Float4 zx12 = __builtin_shufflevector(nz, nx, 1, 6, 1, 6);  // z1 x2 z1 x2
     const Float4 zx23 = __builtin_shufflevector(nz, nx, 2, 7, 3, 3);  // z2 x3 z3 z3
@@ -108,17 +116,138 @@ inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict r
     std::memcpy(f + 4, &b, sizeof b);
     std::memcpy(f + 8, &c, sizeof c);
     float* r = reinterpret_cast<float*>(rot);  // Rotation is four packed floats
+    const Mask4 rowTurns[4] = {__builtin_shufflevector(turns, turns, 0, 0, 0, 0),
+                               __builtin_shufflevector(turns, turns, 1, 1, 1, 1),
+                               __builtin_shufflevector(turns, turns, 2, 2, 2, 2),
+                               __builtin_shufflevector(turns, turns, 3, 3, 3, 3)};
     for (int k = 0; k < 4; ++k) {
         Float4 q;
         std::memcpy(&q, r + 4 * k, sizeof q);
-        q = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
+        const Float4 turned = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
+        if constexpr (kSome)
+            q = rowTurns[k] ? turned : q;
+        else
+            q = turned;
         std::memcpy(r + 4 * k, &q, sizeof q);
     }
 }
 
+// Motion of four rows in any mix of states, MoveDirtRow's arithmetic lane by lane: every lane is
+// both turned and fallen, and each row keeps the result its state asks for (a select changes no
+// value, so this agrees bit for bit with the row rule). Once pieces are washed off, released and
+// attached rows lie interleaved all over the chunks; a branch per row there mispredicts about
+// every other time, which costs more than doing both sums. The velocities and states are written
+// back only when one of the four falls.
+inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                           DirtMoveData* __restrict move, Float4 ry4, Float4 rw4, Float4 twoRy,
+                           Float4 minusTwoRy, Float4 swapSign, Float4 dt4, Float4 dv4) {
+    // Everything stays in registers: lanes are moved by shuffles only, since a vector loaded
+    // from scalar stores (or the reverse) stalls on the store-to-load forwarding.
+    // The four DirtMoveData rows (state vx vy vz) as columns: s, vx, vy, vz lanes.
+    float* mv = reinterpret_cast<float*>(move);  // DirtMoveData is four 32-bit words
+    Float4 m0, m1, m2, m3;
+    std::memcpy(&m0, mv, sizeof m0);
+    std::memcpy(&m1, mv + 4, sizeof m1);
+    std::memcpy(&m2, mv + 8, sizeof m2);
+    std::memcpy(&m3, mv + 12, sizeof m3);
+    const Float4 t01lo = __builtin_shufflevector(m0, m1, 0, 4, 1, 5);  // s0 s1 vx0 vx1
+    const Float4 t23lo = __builtin_shufflevector(m2, m3, 0, 4, 1, 5);  // s2 s3 vx2 vx3
+    const Float4 t01hi = __builtin_shufflevector(m0, m1, 2, 6, 3, 7);  // vy0 vy1 vz0 vz1
+    const Float4 t23hi = __builtin_shufflevector(m2, m3, 2, 6, 3, 7);  // vy2 vy3 vz2 vz3
+    const Float4 sBits = __builtin_shufflevector(t01lo, t23lo, 0, 1, 4, 5);
+    const Float4 vx = __builtin_shufflevector(t01lo, t23lo, 2, 3, 6, 7);
+    const Float4 vy = __builtin_shufflevector(t01hi, t23hi, 0, 1, 4, 5);
+    const Float4 vz = __builtin_shufflevector(t01hi, t23hi, 2, 3, 6, 7);
+    Mask4 state;
+    std::memcpy(&state, &sBits, sizeof state);
+    const Mask4 attach = state == 0;
+    const Mask4 fall = state == 1;
+
+    // The positions (x y z x | y z x y | z x y z) as x, y and z lanes, as in InReach4.
+    float* f = reinterpret_cast<float*>(pos);  // Position is three packed floats
+    Float4 a, b, c;
+    std::memcpy(&a, f, sizeof a);
+    std::memcpy(&b, f + 4, sizeof b);
+    std::memcpy(&c, f + 8, sizeof c);
+    const Float4 x =
+        __builtin_shufflevector(a, __builtin_shufflevector(b, c, 2, 2, 5, 5), 0, 3, 4, 6);
+    const Float4 y = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 1, 4, 4),
+                                             __builtin_shufflevector(b, c, 3, 3, 6, 6), 0, 2, 4, 6);
+    const Float4 z = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 2, 5, 5),
+                                             __builtin_shufflevector(c, c, 0, 0, 7, 7), 0, 2, 4, 6);
+
+    // Turned, as TurnDirt4.
+    const Float4 tx = twoRy * z, tz = minusTwoRy * x;
+    const Float4 turnX = x + rw4 * tx + ry4 * tz;
+    const Float4 turnZ = z + rw4 * tz - ry4 * tx;
+    // Fallen, as MoveDirtRow: the velocity first, then the step with it.
+    const Float4 fallVy = vy + dv4;
+    const Float4 fallX = x + vx * dt4;
+    const Float4 fallY = y + fallVy * dt4;
+    const Float4 fallZ = z + vz * dt4;
+
+    const Float4 nx = attach ? turnX : (fall ? fallX : x);
+    const Float4 ny = fall ? fallY : y;
+    const Float4 nz = attach ? turnZ : (fall ? fallZ : z);
+    // Back to x y z x | y z x y | z x y z: interleaves, then one two-from-each shuffle per
+    // vector (SSE's unpcklps/unpckhps and shufps).
+    const Float4 xy01 = __builtin_shufflevector(nx, ny, 0, 4, 1, 5);  // x0 y0 x1 y1
+    const Float4 xy23 = __builtin_shufflevector(nx, ny, 2, 6, 3, 7);  // x2 y2 x3 y3
+    const Float4 yz01 = __builtin_shufflevector(ny, nz, 0, 4, 1, 5);  // y0 z0 y1 z1
+    const Float4 yz23 = __builtin_shufflevector(ny, nz, 2, 6, 3, 7);  // y2 z2 y3 z3
+    const Float4 zx01 = __builtin_shufflevector(nz, nx, 0, 4, 1, 5);  // z0 x0 z1 x1
+    const Float4 zx23 = __builtin_shufflevector(nz, nx, 2, 6, 3, 7);  // z2 x2 z3 x3
+    a = __builtin_shufflevector(xy01, zx01, 0, 1, 4, 7);              // x0 y0 z0 x1
+    b = __builtin_shufflevector(yz01, xy23, 2, 3, 4, 5);              // y1 z1 x2 y2
+    c = __builtin_shufflevector(zx23, yz23, 0, 3, 6, 7);              // z2 x3 y3 z3
+    std::memcpy(f, &a, sizeof a);
+    std::memcpy(f + 4, &b, sizeof b);
+    std::memcpy(f + 8, &c, sizeof c);
+
+    // Rotations: row k turns when lane k of `attach` is set.
+    float* r = reinterpret_cast<float*>(rot);  // Rotation is four packed floats
+    const Mask4 turns[4] = {__builtin_shufflevector(attach, attach, 0, 0, 0, 0),
+                            __builtin_shufflevector(attach, attach, 1, 1, 1, 1),
+                            __builtin_shufflevector(attach, attach, 2, 2, 2, 2),
+                            __builtin_shufflevector(attach, attach, 3, 3, 3, 3)};
+    for (int k = 0; k < 4; ++k) {
+        Float4 q;
+        std::memcpy(&q, r + 4 * k, sizeof q);
+        const Float4 turned = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
+        q = turns[k] ? turned : q;
+        std::memcpy(r + 4 * k, &q, sizeof q);
+    }
+
+    uint64_t fallLanes[2];
+    std::memcpy(fallLanes, &fall, sizeof fallLanes);
+    if ((fallLanes[0] | fallLanes[1]) == 0) return;
+    const Float4 floorY = {kFallFloorY, kFallFloorY, kFallFloorY, kFallFloorY};
+    const Mask4 landed = fall & (fallY < floorY);
+    const Mask4 complete = {int32_t(EDirtState::FallComplete), int32_t(EDirtState::FallComplete),
+                            int32_t(EDirtState::FallComplete), int32_t(EDirtState::FallComplete)};
+    const Mask4 newState = landed ? complete : state;
+    Float4 st;
+    std::memcpy(&st, &newState, sizeof st);
+    const Float4 nvy = fall ? fallVy : vy;
+    // Back to rows: (state vx vy vz) each.
+    const Float4 sv01 = __builtin_shufflevector(st, vx, 0, 4, 1, 5);    // s0 vx0 s1 vx1
+    const Float4 vyz01 = __builtin_shufflevector(nvy, vz, 0, 4, 1, 5);  // vy0 vz0 vy1 vz1
+    const Float4 sv23 = __builtin_shufflevector(st, vx, 2, 6, 3, 7);    // s2 vx2 s3 vx3
+    const Float4 vyz23 = __builtin_shufflevector(nvy, vz, 2, 6, 3, 7);  // vy2 vz2 vy3 vz3
+    m0 = __builtin_shufflevector(sv01, vyz01, 0, 1, 4, 5);
+    m1 = __builtin_shufflevector(sv01, vyz01, 2, 3, 6, 7);
+    m2 = __builtin_shufflevector(sv23, vyz23, 0, 1, 4, 5);
+    m3 = __builtin_shufflevector(sv23, vyz23, 2, 3, 6, 7);
+    std::memcpy(mv, &m0, sizeof m0);
+    std::memcpy(mv + 4, &m1, sizeof m1);
+    std::memcpy(mv + 8, &m2, sizeof m2);
+    std::memcpy(mv + 12, &m3, sizeof m3);
+}
+
 // Motion of one chunk: MoveDirtRow for every row. While a level is played nearly every piece is
 // attached, so four rows that are all attached turn together on vectors (TurnDirt4); four rows
-// none of which moves are skipped; any other four go row by row.
+// none of which moves are skipped; attached rows among washed-off ones that have landed turn
+// with a select (TurnDirt4<true>); four with a falling row go through MoveDirtMixed4.
 inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
                      DirtMoveData* __restrict move, int count, float deltaTime, float angle) {
     const float ry = std::sin(angle * 0.5f);
@@ -128,6 +257,7 @@ inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict ro
     const Float4 twoRy = {2.0f * ry, 2.0f * ry, 2.0f * ry, 2.0f * ry};
     const Float4 minusTwoRy = {-2.0f * ry, -2.0f * ry, -2.0f * ry, -2.0f * ry};
     const Float4 swapSign = {-ry, ry, ry, -ry};
+    const Float4 dt4 = {deltaTime, deltaTime, deltaTime, deltaTime}, dv4 = {dv, dv, dv, dv};
     static_assert(static_cast<int32_t>(EDirtState::Attach) == 0 &&
                   static_cast<int32_t>(EDirtState::Fall) == 1);
     int i = 0;
@@ -140,9 +270,19 @@ inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict ro
             TurnDirt4(pos + i, rot + i, ry4, rw4, twoRy, minusTwoRy, swapSign);
             continue;
         }
+        // Bitwise, not short-circuit tests below: one branch each, since in a partly washed
+        // level the states of neighbouring rows are close to random and a branch on them
+        // mispredicts about every other time.
         // Parked and fallen rows (states above Fall) do not move.
-        if (s0 > 1 && s1 > 1 && s2 > 1 && s3 > 1) continue;
-        for (int k = i; k < i + 4; ++k) MoveDirtRow(pos[k], rot[k], move[k], deltaTime, ry, rw, dv);
+        if ((s0 > 1) & (s1 > 1) & (s2 > 1) & (s3 > 1)) continue;
+        // Attached rows among parked and fallen ones, none falling: the turn alone, selected.
+        if (((s0 == 1) | (s1 == 1) | (s2 == 1) | (s3 == 1)) == 0) {
+            const Mask4 turns = {-int32_t(s0 == 0), -int32_t(s1 == 0), -int32_t(s2 == 0),
+                                 -int32_t(s3 == 0)};
+            TurnDirt4<true>(pos + i, rot + i, ry4, rw4, twoRy, minusTwoRy, swapSign, turns);
+            continue;
+        }
+        MoveDirtMixed4(pos + i, rot + i, move + i, ry4, rw4, twoRy, minusTwoRy, swapSign, dt4, dv4);
     }
     for (; i < count; ++i) MoveDirtRow(pos[i], rot[i], move[i], deltaTime, ry, rw, dv);
 }
@@ -235,6 +375,28 @@ inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __re
             move[row].DirtState = EDirtState::Fall;
             report(firstIndex + row);
         }
+    }
+}
+
+// One frame of a chunk in which the water hits: the motion (MoveDirt), then the release pass
+// (ReleaseDirt), run block by block so that each block's rows are still in the core's cache when
+// the release pass looks at them, instead of two passes over the whole chunk. Every row's motion
+// depends on that row alone, and the blocks go in ascending order with one generator, so the
+// rows, the generator's draws and the reports come out exactly as from MoveDirt followed by
+// ReleaseDirt over the chunk.
+template <class Report>
+inline void MoveAndReleaseDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                               DirtMoveData* __restrict move, int count, int firstIndex,
+                               float deltaTime, float angle, Engine::Vec3 hit, float radiusSq,
+                               DirtRandom& rng, Report&& report) {
+    // 1,024 rows are 44 KB of positions, rotations and motion data: within a core's L2 (and
+    // about its L1), and a multiple of the four and eight rows the kernels step by.
+    constexpr int kRows = 1024;
+    for (int base = 0; base < count; base += kRows) {
+        const int rows = count - base < kRows ? count - base : kRows;
+        MoveDirt(pos + base, rot + base, move + base, rows, deltaTime, angle);
+        ReleaseDirt(pos + base, rot + base, move + base, rows, firstIndex + base, hit, radiusSq,
+                    rng, report);
     }
 }
 

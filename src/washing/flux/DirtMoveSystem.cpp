@@ -1,9 +1,38 @@
 #include "washing/flux/DirtMoveSystem.h"
 
+#include "washing/flux/CleanDirtSystem.h"
 #include "washing/flux/DirtKernels.h"
 #include "washing/flux/FluxQueries.h"
 
 namespace GameLogic::Flux {
+
+namespace {
+
+// The cleaning system when it is the next system of `world` after `self` and is on: it then
+// runs in this same frame, with nothing in between that could touch the dirt.
+CleanDirtSystem* CleanerRightAfter(const Ecs::World& world, const Ecs::SystemBase* self) {
+    const auto& systems = world.Systems();
+    for (size_t i = 0; i + 1 < systems.size(); ++i) {
+        if (systems[i].get() != self) continue;
+        auto* next = dynamic_cast<CleanDirtSystem*>(systems[i + 1].get());
+        return next && next->Enabled ? next : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Ecs::JobHandle ScheduleDirtMotion(Ecs::EntityManager& em, const Ecs::EntityQuery& dirt,
+                                  Ecs::JobHandle dependsOn, float deltaTime, float angle,
+                                  Ecs::JobOptions options) {
+    return Ecs::ScheduleParallel(
+        em, dirt, dependsOn,
+        [deltaTime, angle](const Ecs::ChunkView& chunk, int) {
+            MoveDirt(chunk.Write<Ecs::Position>(), chunk.Write<Ecs::Rotation>(),
+                     chunk.Write<DirtMoveData>(), chunk.Count(), deltaTime, angle);
+        },
+        options);
+}
 
 void DirtMoveSystem::OnCreate() {
     _dirt = DirtWriteQuery(GetEntityManager());
@@ -16,13 +45,11 @@ void DirtMoveSystem::OnUpdate() {
 
     const float deltaTime = DeltaTime();
     const float angle = deltaTime * Speed;
-    Dependency = Ecs::ScheduleParallel(
-        em, _dirt, Dependency,
-        [deltaTime, angle](const Ecs::ChunkView& chunk, int) {
-            MoveDirt(chunk.Write<Ecs::Position>(), chunk.Write<Ecs::Rotation>(),
-                     chunk.Write<DirtMoveData>(), chunk.Count(), deltaTime, angle);
-        },
-        Options);
+    if (CleanDirtSystem* cleaner = CleanerRightAfter(GetWorld(), this)) {
+        cleaner->TakeOverMotion({deltaTime, angle, Options});
+        return;
+    }
+    Dependency = ScheduleDirtMotion(em, _dirt, Dependency, deltaTime, angle, Options);
 }
 
 }  // namespace GameLogic::Flux
