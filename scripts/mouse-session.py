@@ -39,13 +39,6 @@ STARTED = re.compile(r"^level (\d+): id (\d+), mode (\d+), started at frame (\d+
 COMPLETE = re.compile(r"^level (\d+): complete after (\d+) frames \((\d+) above 95 %, (\d+) guided\)")
 
 
-def free_display():
-    for n in range(70, 200):
-        if not os.path.exists(f"/tmp/.X{n}-lock"):
-            return n
-    raise SystemExit("no free X display number")
-
-
 def read_xwd(xwd_path):
     """Xvfb keeps its screen as an XWD file: answers (width, height, bytes per line, pixels), the
     pixels as 32-bit BGRX rows."""
@@ -144,17 +137,24 @@ class Session:
         self.w, self.h = (int(v) for v in args.window.split("x"))
         self.rng = random.Random(args.seed)
         self.lines = queue.Queue()
-        self.display = free_display()
         self.fbdir = tempfile.mkdtemp(prefix="wash-fb-")
         self.data = tempfile.mkdtemp(prefix="wash-data-")
         shutil.copytree(args.data_dir, self.data, dirs_exist_ok=True)
+        # Xvfb picks a free display itself and writes its number to the pipe, so sessions started
+        # side by side never share a screen.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.w}x{self.h}x24",
+             "-fbdir", self.fbdir, "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise SystemExit("Xvfb did not start")
+        self.display = int(number)
         self.env = dict(os.environ, DISPLAY=f":{self.display}")
         self.env.pop("SDL_VIDEODRIVER", None)
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", f":{self.display}", "-screen", "0", f"{self.w}x{self.h}x24", "-fbdir", self.fbdir,
-             "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
         self.game = subprocess.Popen(
             [args.game, "--window", args.window, "--stats", "--data-dir", self.data],
             env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
