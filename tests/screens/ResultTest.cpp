@@ -1,6 +1,7 @@
 #include "Config/LevelData.h"
 #include "GameScreensFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/message/MessageID.h"
 #include "ui/screens/GameOverUI.h"
 #include "ui/widgets/UIButton.h"
@@ -163,4 +164,39 @@ TEST_F(Result, EveryChallengeLevelReachedHidesTheProgressAndTheTitle) {
     // A challenge result afterwards still has its title.
     ShowResult(ELevelMode::Challenge);
     EXPECT_TRUE(Visible("GameOverUI", "Title"));
+}
+
+TEST_F(Result, WithTheModelInFrontTheCoinsAndButtonsLeaveItsPlaceFree) {
+    // A challenge result shows the clean model in front of the card, in the card's middle: the
+    // coin line and the buttons must sit below it, the two exits side by side, and a normal
+    // result afterwards gets the template's card back.
+    auto place = [&](const char* path) {
+        return Widget<Engine::UI::RectTransform>("GameOverUI", path)->AnchoredPosition();
+    };
+    auto width = [&](const char* path) {
+        return Widget<Engine::UI::RectTransform>("GameOverUI", path)->SizeDelta().x;
+    };
+    struct Case {
+        ELevelMode mode;
+        bool front;
+    };
+    for (const Case& c : {Case{ELevelMode::Normal, false}, Case{ELevelMode::Challenge, true},
+                          Case{ELevelMode::Normal, false}}) {
+        SCOPED_TRACE(c.front ? "challenge" : "normal");
+        ShowResult(c.mode);
+        Run(GameOverUI::kSlideSeconds + 0.05f);
+        if (c.front) {
+            EXPECT_LT(place("CoinNum").y, -400.0f) << "the coin line is under the model";
+            EXPECT_LT(place("ADGet").y, place("CoinNum").y);
+            EXPECT_EQ(place("Next").y, place("Back").y) << "the exits share one row";
+            EXPECT_LT(place("Back").x + width("Back") / 2, place("Next").x - width("Next") / 2)
+                << "side by side without overlap";
+        } else {
+            EXPECT_EQ(place("CoinNum").y, -40.0f);
+            EXPECT_EQ(place("Next").x, 0.0f);
+            EXPECT_GT(place("Next").y, place("Back").y) << "the exits one above the other";
+        }
+        Run(2.1f);
+        Tap(Find("GameOverUI", "Next"));
+    }
 }

@@ -22,6 +22,18 @@ void SetActive(Engine::Component* widget, bool active) {
     if (widget && widget->gameObject()) widget->gameObject()->SetActive(active);
 }
 
+// Where the parts of the card go while the model is shown in front of it: the model stands in
+// the card's middle, so what would cover it moves below it. Parts not named keep their place.
+struct FrontPlace {
+    std::string_view name;
+    Engine::Vec2 at;
+    Engine::Vec2 size;  // zero: the template's size
+};
+constexpr FrontPlace kFrontPlaces[] = {
+    {"Panel", {0, -145}, {900, 1260}}, {"CoinNum", {70, -450}, {}},        {"ADGet", {0, -575}, {}},
+    {"Next", {175, -700}, {540, 130}}, {"Back", {-280, -700}, {320, 100}},
+};
+
 const std::string& LocalizedText(int32_t id) {
     return Assets::Config::ConfigManger::Instance().GetTextContent(id);
 }
@@ -54,7 +66,18 @@ void GameOverUI::OnInitialize(Engine::Transform* uiRoot) {
         auto* rect = child->gameObject()->GetComponent<Engine::UI::RectTransform>();
         if (!rect) continue;
         const bool below = videoRect && child != videoButton && rect->AnchoredPosition().y < videoY;
-        _card.push_back({rect, rect->AnchoredPosition(), below});
+        CardPart part{rect,
+                      rect->AnchoredPosition(),
+                      rect->SizeDelta(),
+                      rect->AnchoredPosition(),
+                      rect->SizeDelta(),
+                      below};
+        for (const FrontPlace& place : kFrontPlaces) {
+            if (child->gameObject()->Name() != place.name) continue;
+            part.front = place.at;
+            if (place.size.x > 0) part.frontSize = place.size;
+        }
+        _card.push_back(part);
     }
 }
 
@@ -62,10 +85,11 @@ void GameOverUI::PlaceCard() {
     for (const CardPart& part : _card) {
         Engine::UI::RectTransform* rect = part.rect.Get();
         if (!rect) continue;
-        Engine::Vec2 at = part.base;
+        Engine::Vec2 at = _modelInFront ? part.front : part.base;
         at.y -= _slide * kSlideDistance;
         if (part.belowVideo) at.y += _lift * kVideoButtonStep;
         rect->SetAnchoredPosition(at);
+        rect->SetSizeDelta(_modelInFront ? part.frontSize : part.size);
     }
 }
 
@@ -74,7 +98,8 @@ void GameOverUI::FitCard() {
     auto* rootRect = Tran_UIRoot->gameObject()->GetComponent<Engine::UI::RectTransform>();
     if (!rootRect) return;
     const float half = rootRect->Size().y * 0.5f;
-    const float fit = std::clamp((half - kCardMargin) / kCardHalfHeight, 0.3f, 1.0f);
+    const float reach = _modelInFront ? kFrontCardBottom : kCardHalfHeight;
+    const float fit = std::clamp((half - kCardMargin) / reach, 0.3f, 1.0f);
     Tran_UIRoot->SetLocalScale({fit, fit, 1});
     // The dim behind the card still covers the whole screen.
     if (Engine::Transform* dim = Tran_UIRoot->Find("Dim"))
@@ -132,6 +157,7 @@ void GameOverUI::BindingBtnEvent() {
 void GameOverUI::OnShow(const UIArgs&) {
     LevelManager& levels = LevelManager::Instance();
     _isNormalLv = levels.LevelMode() == ELevelMode::Normal;
+    _modelInFront = false;
     // The title is hidden only for a normal result once every challenge level is reached; each
     // showing starts with it visible so a later result does not inherit that.
     SetActive(Txt_Title.Get(), true);
@@ -145,6 +171,7 @@ void GameOverUI::OnShow(const UIArgs&) {
         if (Txt_Title) Txt_Title->SetText(LocalizedText(kTitleChallenge));
         if (Txt_Next_Text) Txt_Next_Text->SetText(LocalizedText(kNextChallenge));
         levels.SetMainCameraDepth(false);
+        _modelInFront = true;
         SetActive(Img_ChaLvIcon.Get(), false);
     }
 
@@ -171,6 +198,7 @@ void GameOverUI::ShowChaProgress() {
     SetActive(Txt_UnlockTip.Get(), false);
     if (!cha || cha->AllChaLvUnlock()) {
         levels.SetMainCameraDepth(false);
+        _modelInFront = true;
         SetActive(Txt_Title.Get(), false);
         SetActive(Img_ChaLvIcon.Get(), false);
         return;

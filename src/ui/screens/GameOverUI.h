@@ -36,6 +36,10 @@ public:
     // (the banner), in canvas units: on a short screen the card shrinks to fit between them.
     static constexpr float kCardHalfHeight = 520.0f;
     static constexpr float kCardMargin = 175.0f;
+    // With the clean model shown in front of the card (a challenge result, or every challenge
+    // level reached), the coins and the buttons sit below the model instead of over it, the two
+    // exit buttons side by side, and the card reaches this far below its middle.
+    static constexpr float kFrontCardBottom = 775.0f;
     // Localized texts: titles and next-button labels after a normal / a challenge level.
     static constexpr int32_t kTitleNormal = 1, kTitleChallenge = 2;
     static constexpr int32_t kNextNormal = 3, kNextChallenge = 4;
@@ -70,12 +74,16 @@ private:
     bool _hasGetMulti = false;
     bool _isNormalLv = true;
     bool _coinPaid = false;
+    bool _modelInFront = false;
     std::unique_ptr<UIBtnDelay> _btnNextDelay;
     std::unique_ptr<UIBtnDelay> _btnMenuDelay;
     Engine::Tween _progressTween;
     struct CardPart {
         Engine::Ref<Engine::UI::RectTransform> rect;
         Engine::Vec2 base;
+        Engine::Vec2 size;
+        Engine::Vec2 front;       // its place while the model is in front of the card
+        Engine::Vec2 frontSize;   // and its size then
         bool belowVideo = false;  // moves up when the video button goes
     };
     std::vector<CardPart> _card;
