@@ -35,6 +35,11 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GAME = os.path.join(ROOT, "build", "bin", "washgame")
 
+# The gun's tilt range in degrees (the start scene's rig): the finger's reach up and down is
+# shared out over 0.7 of the screen's height in that ratio.
+TILT_UP, TILT_DOWN = 21, 18
+TILT_SPAN = TILT_UP + TILT_DOWN
+
 STARTED = re.compile(r"^level (\d+): id (\d+), mode (\d+), started at frame (\d+)")
 COMPLETE = re.compile(r"^level (\d+): complete after (\d+) frames \((\d+) above 95 %, (\d+) guided\)")
 
@@ -240,7 +245,7 @@ class Session:
         as a hand does."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
-        reach_up, reach_down = 0.7 * self.h * 21 / 39, 0.7 * self.h * 18 / 39
+        reach_up, reach_down = 0.7 * self.h * TILT_UP / TILT_SPAN, 0.7 * self.h * TILT_DOWN / TILT_SPAN
         duration = self.rng.uniform(2.0, 4.0)
         period = self.rng.uniform(0.8, 1.5)
         span = self.rng.uniform(0.7, 1.05)
@@ -270,15 +275,16 @@ class Session:
 
     def aim(self, spot, state):
         """Scrubs round the glowing pieces: the jet's hit moves the way the finger does, about as
-        far sideways and less far up and down, so the thumb goes to the spot's offset from the
-        model's middle and circles there, wider each time the glow stays put."""
+        far sideways and a third as far up and down (from the gun at rest it hits a little above
+        the model's middle), so the thumb goes to the spot's offset from there and circles
+        round it, wider each time the glow stays put."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
-        reach_up, reach_down = 0.7 * self.h * 21 / 39, 0.7 * self.h * 18 / 39
+        reach_up, reach_down = 0.7 * self.h * TILT_UP / TILT_SPAN, 0.7 * self.h * TILT_DOWN / TILT_SPAN
         _, gx, gy = spot
         tries = state["aim_tries"]
-        tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.3))
-        ty = max(-reach_up, min(reach_down, (gy - self.h * 0.54) * 1.7))
+        tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.0))
+        ty = max(-reach_up, min(reach_down, (gy - self.h * 0.525) * 3.0))
         wide = min(0.2 + 0.15 * tries, 0.8)
         rx, ry = wide * reach_x, wide * (reach_up + reach_down) * 0.5
         x_from, y_from = state["x"], state.get("y", 0.0)
@@ -303,7 +309,7 @@ class Session:
         that way, still scrubbing up and down, for a second or two; then look again."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
-        reach_up, reach_down = 0.7 * self.h * 21 / 39, 0.7 * self.h * 18 / 39
+        reach_up, reach_down = 0.7 * self.h * TILT_UP / TILT_SPAN, 0.7 * self.h * TILT_DOWN / TILT_SPAN
         x_from, x_to = state["x"], side * reach_x * 1.05
         steps, dt = [], 1 / 60
         hold = self.rng.uniform(1.5, 2.5)
@@ -341,9 +347,12 @@ class Session:
         complete = None
         fb = os.path.join(self.fbdir, "Xvfb_screen0")
         while time.time() - t0 < a.level_timeout:
+            # What a player does once the last pieces glow: wash the glowing pieces in view
+            # first, and turn the model the way the arrow points when none are in view or the
+            # same glow has not gone after a few tries.
             side = guide_side(fb) if a.follow_guide else 0
             spot = (0, 0.0, 0.0)
-            if a.follow_guide and not side:
+            if a.follow_guide:
                 spot = glowing_spot(fb)
                 if spot[0] < 6:
                     time.sleep(0.3)  # the glow pulses: look once more in its pink half
@@ -353,6 +362,7 @@ class Session:
                 same = last and abs(last[0] - spot[0]) < 0.15 * last[0] + 5
                 state["aim_tries"] = state.get("aim_tries", 0) + 1 if same else 0
                 state["spot"] = spot
+            if spot[0] >= 6 and not (side and state["aim_tries"] >= 3):
                 self.aim(spot, state)
             elif side:
                 if self.arrow_follows % 5 == 0:
