@@ -79,6 +79,28 @@ inline void MoveDirtRow(Ecs::Position& pos, Ecs::Rotation& rot, DirtMoveData& mo
     }
 }
 
+// The rotations of four rows turned, q * rw plus q's halves swapped, (z w x y), times
+// (-ry, ry, ry, -ry): every row, or with kSome only the rows whose lane of `turns` is set.
+template <bool kSome>
+inline void TurnRotations4(Ecs::Rotation* __restrict rot, Float4 rw4, Float4 swapSign,
+                           Mask4 turns) {
+    float* r = reinterpret_cast<float*>(rot);  // Rotation is four packed floats
+    const Mask4 rowTurns[4] = {__builtin_shufflevector(turns, turns, 0, 0, 0, 0),
+                               __builtin_shufflevector(turns, turns, 1, 1, 1, 1),
+                               __builtin_shufflevector(turns, turns, 2, 2, 2, 2),
+                               __builtin_shufflevector(turns, turns, 3, 3, 3, 3)};
+    for (int k = 0; k < 4; ++k) {
+        Float4 q;
+        std::memcpy(&q, r + 4 * k, sizeof q);
+        const Float4 turned = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
+        if constexpr (kSome)
+            q = rowTurns[k] ? turned : q;
+        else
+            q = turned;
+        std::memcpy(r + 4 * k, &q, sizeof q);
+    }
+}
+
 // The turn of four attached rows at once, MoveDirtRow's arithmetic lane by lane (the same
 // operations in the same order; a - c * d is a + c * (-d) exactly), so both agree bit for bit.
 // The four positions (x y z x | y z x y | z x y z) are loaded as three vectors, their x and z
@@ -115,21 +137,7 @@ inline void TurnDirt4(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict r
     std::memcpy(f, &a, sizeof a);
     std::memcpy(f + 4, &b, sizeof b);
     std::memcpy(f + 8, &c, sizeof c);
-    float* r = reinterpret_cast<float*>(rot);  // Rotation is four packed floats
-    const Mask4 rowTurns[4] = {__builtin_shufflevector(turns, turns, 0, 0, 0, 0),
-                               __builtin_shufflevector(turns, turns, 1, 1, 1, 1),
-                               __builtin_shufflevector(turns, turns, 2, 2, 2, 2),
-                               __builtin_shufflevector(turns, turns, 3, 3, 3, 3)};
-    for (int k = 0; k < 4; ++k) {
-        Float4 q;
-        std::memcpy(&q, r + 4 * k, sizeof q);
-        const Float4 turned = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
-        if constexpr (kSome)
-            q = rowTurns[k] ? turned : q;
-        else
-            q = turned;
-        std::memcpy(r + 4 * k, &q, sizeof q);
-    }
+    TurnRotations4<kSome>(rot, rw4, swapSign, turns);
 }
 
 // Motion of four rows in any mix of states, MoveDirtRow's arithmetic lane by lane: every lane is
@@ -205,18 +213,7 @@ inline void MoveDirtMixed4(Ecs::Position* __restrict pos, Ecs::Rotation* __restr
     std::memcpy(f + 8, &c, sizeof c);
 
     // Rotations: row k turns when lane k of `attach` is set.
-    float* r = reinterpret_cast<float*>(rot);  // Rotation is four packed floats
-    const Mask4 turns[4] = {__builtin_shufflevector(attach, attach, 0, 0, 0, 0),
-                            __builtin_shufflevector(attach, attach, 1, 1, 1, 1),
-                            __builtin_shufflevector(attach, attach, 2, 2, 2, 2),
-                            __builtin_shufflevector(attach, attach, 3, 3, 3, 3)};
-    for (int k = 0; k < 4; ++k) {
-        Float4 q;
-        std::memcpy(&q, r + 4 * k, sizeof q);
-        const Float4 turned = q * rw4 + __builtin_shufflevector(q, q, 2, 3, 0, 1) * swapSign;
-        q = turns[k] ? turned : q;
-        std::memcpy(r + 4 * k, &q, sizeof q);
-    }
+    TurnRotations4<true>(rot, rw4, swapSign, attach);
 
     uint64_t fallLanes[2];
     std::memcpy(fallLanes, &fall, sizeof fallLanes);
