@@ -58,11 +58,11 @@ def read_xwd(xwd_path):
     return width, height, bytes_per_line, data[start:]
 
 
-def guide_side(xwd_path):
+def guide_side(screen):
     """Which way the guide's arrow points: -1 left, 1 right, 0 none. The arrows are big yellow
     glyphs at the middle of the screen's left and right edges; counting their yellow there is
     what a player's eye does."""
-    width, height, stride, px = read_xwd(xwd_path)
+    width, height, stride, px = screen
 
     def yellow(x0, x1):
         n = 0
@@ -81,12 +81,12 @@ def guide_side(xwd_path):
     return 0
 
 
-def glowing_spot(xwd_path):
+def glowing_spot(screen):
     """Where the glowing last pieces are: (count, x, y) of their pink pixels, sampled every third
     pixel. The glow pulses from yellow to hot pink and is lit like the model, so its pink runs
     from pale to deep; the sky's own colour (some skies are pink) is left out by its distance
     from the sky at the same height at the screen's left and right edges."""
-    width, height, stride, px = read_xwd(xwd_path)
+    width, height, stride, px = screen
 
     def at(x, y):
         o = y * stride + x * 4
@@ -108,9 +108,9 @@ def glowing_spot(xwd_path):
     return (n, sx / n, sy / n) if n else (0, 0.0, 0.0)
 
 
-def xwd_rows(xwd_path, step=1):
+def xwd_rows(screen, step=1):
     """The screen as RGB rows, every step-th pixel of every step-th row."""
-    width, height, bytes_per_line, data = read_xwd(xwd_path)
+    width, height, bytes_per_line, data = screen
     rows = []
     for y in range(0, height, step):
         line = data[y * bytes_per_line : y * bytes_per_line + width * 4]
@@ -220,10 +220,11 @@ class Session:
         self.snaps += 1
         dst = os.path.join(self.args.out, name or f"snap-{self.snaps:03d}.png")
         try:
-            write_png(dst, xwd_rows(src))
-            self.thumbs.append(xwd_rows(src, 4))
-            self.log.write(f"snapshot {os.path.basename(dst)}: arrow {guide_side(src)}, "
-                           f"glow {glowing_spot(src)}\n")
+            screen = read_xwd(src)
+            write_png(dst, xwd_rows(screen))
+            self.thumbs.append(xwd_rows(screen, 4))
+            self.log.write(f"snapshot {os.path.basename(dst)}: arrow {guide_side(screen)}, "
+                           f"glow {glowing_spot(screen)}\n")
         except (OSError, ValueError) as e:
             print(f"snapshot failed: {e}", file=sys.stderr)
 
@@ -350,13 +351,14 @@ class Session:
             # What a player does once the last pieces glow: wash the glowing pieces in view
             # first, and turn the model the way the arrow points when none are in view or the
             # same glow has not gone after a few tries.
-            side = guide_side(fb) if a.follow_guide else 0
+            screen = read_xwd(fb)
+            side = guide_side(screen) if a.follow_guide else 0
             spot = (0, 0.0, 0.0)
             if a.follow_guide:
-                spot = glowing_spot(fb)
+                spot = glowing_spot(screen)
                 if spot[0] < 6:
                     time.sleep(0.3)  # the glow pulses: look once more in its pink half
-                    spot = max(spot, glowing_spot(fb))
+                    spot = max(spot, glowing_spot(read_xwd(fb)))
             if spot[0] >= 6:
                 last = state.get("spot")
                 same = last and abs(last[0] - spot[0]) < 0.15 * last[0] + 5
