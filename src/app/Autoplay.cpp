@@ -268,9 +268,10 @@ void Autoplay::Sweep(uint64_t frame) {
     const int guided = static_cast<int>(guide.Side());
     std::optional<float> hold;
     if (guided != 0) {
-        // Out to the arrow's side, where the model turns fast.
+        // Out to the arrow's side, where the model turns fast; on a slender model no farther
+        // than the round of sides goes, so the jet stays on the model as the pieces come round.
         ++_guidedDrags;
-        hold = 0.85f * static_cast<float>(guided);
+        hold = 0.85f * static_cast<float>(guided) * _sideScale;
     } else if (guide.On()) {
         hold = ChaseSide();
     }
