@@ -300,19 +300,50 @@ inline Mask4 InReach4(const Ecs::Position* p, Float4 hx, Float4 hy, Float4 hz, F
     std::memcpy(&a, f, sizeof a);
     std::memcpy(&b, f + 4, sizeof b);
     std::memcpy(&c, f + 8, sizeof c);
-    // Every shuffle takes its first two lanes from one vector and its last two from the other,
-    // the form one SSE shufps (or two NEON moves) carries out.
-    const Float4 bc1 = __builtin_shufflevector(b, c, 2, 2, 5, 5);  // x2 x2 x3 x3
-    const Float4 ab1 = __builtin_shufflevector(a, b, 1, 1, 4, 4);  // y0 y0 y1 y1
-    const Float4 bc2 = __builtin_shufflevector(b, c, 3, 3, 6, 6);  // y2 y2 y3 y3
-    const Float4 ab2 = __builtin_shufflevector(a, b, 2, 2, 5, 5);  // z0 z0 z1 z1
-    const Float4 cc = __builtin_shufflevector(c, c, 0, 0, 7, 7);   // z2 z2 z3 z3
-    const Float4 x = __builtin_shufflevector(a, bc1, 0, 3, 4, 6);  // x0 x1 x2 x3
-    const Float4 y = __builtin_shufflevector(ab1, bc2, 0, 2, 4, 6);
-    const Float4 z = __builtin_shufflevector(ab2, cc, 0, 2, 4, 6);
+    // Five shuffles, each taking its first two lanes from one vector and its last two from the
+    // other: the form one SSE shufps (or two NEON moves) carries out. Two intermediates hold the
+    // lanes that x, y and z need from the middle of the rows.
+    const Float4 yz01 = __builtin_shufflevector(a, b, 1, 2, 4, 5);  // y0 z0 y1 z1
+    const Float4 xy23 = __builtin_shufflevector(b, c, 2, 3, 5, 6);  // x2 y2 x3 y3
+    const Float4 x = __builtin_shufflevector(a, xy23, 0, 3, 4, 6);  // x0 x1 x2 x3
+    const Float4 y = __builtin_shufflevector(yz01, xy23, 0, 2, 5, 7);
+    const Float4 z = __builtin_shufflevector(yz01, c, 1, 3, 4, 7);
     const Float4 dx = x - hx, dy = y - hy, dz = z - hz;
     return dx * dx + dy * dy + dz * dz < radiusSq;
 }
+
+// The lanes of a lane mask as the low four bits of a number, lane k in bit k.
+inline unsigned LaneBits4(Mask4 m) {
+#if defined(__SSE__)
+    Float4 f;
+    std::memcpy(&f, &m, sizeof f);
+    return unsigned(__builtin_ia32_movmskps(f));  // one instruction; SSE is part of every x86-64
+#else
+    const Mask4 bits = m & Mask4{1, 2, 4, 8};
+    return unsigned(bits[0] | bits[1] | bits[2] | bits[3]);
+#endif
+}
+
+// Eight row numbers as one vector, so that a list of up to eight rows is written with one store.
+using Rows8 = uint16_t __attribute__((vector_size(16)));
+
+// For every set of eight lanes (bit k for lane k) the set lanes in ascending order, then zeros,
+// and how many there are: the compress step of the release scan as one lookup.
+struct LaneLists {
+    alignas(16) uint16_t lanes[256][8];
+    uint8_t count[256];
+};
+inline constexpr LaneLists MakeLaneLists() {
+    LaneLists t{};
+    for (int set = 0; set < 256; ++set) {
+        int n = 0;
+        for (int lane = 0; lane < 8; ++lane)
+            if (set >> lane & 1) t.lanes[set][n++] = uint16_t(lane);
+        t.count[set] = uint8_t(n);
+    }
+    return t;
+}
+inline constexpr LaneLists kLaneLists = MakeLaneLists();
 
 // Release pass of one chunk: every attached piece closer to `hit` than sqrt(radiusSq) is flung
 // away from it with a random speed in [1, 5) and a random rotation, set falling, and reported
@@ -321,8 +352,12 @@ inline Mask4 InReach4(const Ecs::Position* p, Float4 hx, Float4 hy, Float4 hz, F
 // Almost every piece is out of reach, so the work runs in two passes per block of rows: a
 // distance test over the positions alone that lists the rows in reach, then the release of the
 // listed rows in ascending order, which keeps the generator's draws in the same order as one pass
-// would. The test runs eight rows at a time on vectors (InReach4) and looks at single rows only
-// when one of the eight is in reach, so the scan streams the positions at close to memory speed.
+// would. The test runs eight rows at a time on vectors (InReach4) and lists them without a
+// branch: the eight lanes' bits pick from a table the rows in reach, which are stored at the end
+// of the list with one store (the rows after them are overwritten by the next store or ignored),
+// and the list grows by their count. A branch on "any of the eight in reach" would be taken at
+// random for a few percent of the groups, and once the positions come from the L3 cache rather
+// than L2 each such misprediction costs about as much as the memory the scan was waiting for.
 template <class Report>
 inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
                         DirtMoveData* __restrict move, int count, int firstIndex, Engine::Vec3 hit,
@@ -337,21 +372,19 @@ inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __re
         const Ecs::Position* block = pos + base;
         int found = 0;
         int i = 0;
+        // The list for rows i.. is stored at inReach[found] with found <= i, so its eight entries
+        // stay below i + 8 <= rows: within the block.
+        Rows8 first = {0, 0, 0, 0, 0, 0, 0, 0};
+        const Rows8 eight = {8, 8, 8, 8, 8, 8, 8, 8};
         for (; i + 8 <= rows; i += 8) {
-            const Mask4 near0 = InReach4(block + i, hx, hy, hz, r2);
-            const Mask4 near1 = InReach4(block + i + 4, hx, hy, hz, r2);
-            const Mask4 any = near0 | near1;
-            uint64_t lanes[2];
-            std::memcpy(lanes, &any, sizeof lanes);
-            if ((lanes[0] | lanes[1]) == 0) continue;
-            for (int k = 0; k < 4; ++k) {
-                inReach[found] = uint16_t(i + k);
-                found += near0[k] & 1;
-            }
-            for (int k = 0; k < 4; ++k) {
-                inReach[found] = uint16_t(i + 4 + k);
-                found += near1[k] & 1;
-            }
+            const unsigned near = LaneBits4(InReach4(block + i, hx, hy, hz, r2)) |
+                                  LaneBits4(InReach4(block + i + 4, hx, hy, hz, r2)) << 4;
+            Rows8 list;
+            std::memcpy(&list, kLaneLists.lanes[near], sizeof list);
+            list += first;
+            std::memcpy(inReach + found, &list, sizeof list);
+            found += kLaneLists.count[near];
+            first += eight;
         }
         for (; i < rows; ++i) {
             inReach[found] = uint16_t(i);
