@@ -362,23 +362,24 @@ inline int ListInReach(const Ecs::Position* __restrict block, int rows, Engine::
     const Float4 hx = {hit.x, hit.x, hit.x, hit.x}, hy = {hit.y, hit.y, hit.y, hit.y},
                  hz = {hit.z, hit.z, hit.z, hit.z};
     const Float4 r2 = {radiusSq, radiusSq, radiusSq, radiusSq};
-    int found = 0;
-    int i = 0;
-    // The list for rows i.. is stored at inReach[found] with found <= i, so its eight entries stay
-    // below i + 8 <= rows.
+    // The list for a group of eight rows is stored at `out`, which is never ahead of the group's
+    // first row, so its eight entries stay below the group's end: within the block.
+    uint16_t* out = inReach;
     Rows8 first = {0, 0, 0, 0, 0, 0, 0, 0};
     const Rows8 eight = {8, 8, 8, 8, 8, 8, 8, 8};
-    for (; i + 8 <= rows; i += 8) {
-        const unsigned near = LaneBits4(InReach4(block + i, hx, hy, hz, r2)) |
-                              LaneBits4(InReach4(block + i + 4, hx, hy, hz, r2)) << 4;
+    const int groups = rows & ~7;
+    for (const Ecs::Position *p = block, *end = block + groups; p != end; p += 8) {
+        const unsigned near = LaneBits4(InReach4(p, hx, hy, hz, r2)) |
+                              LaneBits4(InReach4(p + 4, hx, hy, hz, r2)) << 4;
         Rows8 list;
         std::memcpy(&list, kLaneLists.lanes[near], sizeof list);
         list += first;
-        std::memcpy(inReach + found, &list, sizeof list);
-        found += kLaneLists.count[near];
+        std::memcpy(out, &list, sizeof list);
+        out += kLaneLists.count[near];
         first += eight;
     }
-    for (; i < rows; ++i) {
+    int found = int(out - inReach);
+    for (int i = groups; i < rows; ++i) {
         inReach[found] = uint16_t(i);
         found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
     }
