@@ -293,8 +293,7 @@ void BM_ReleaseScanScalar(benchmark::State& state) {
 
 // The vector scan ReleaseDirt used before its table compress, kept to compare: the positions
 // deinterleaved with eight shuffles, a branch per eight rows on "any in reach", the lanes of a
-// group with a hit listed one by one. Then, as ReleaseDirt, the state of every listed row is
-// read; in the steady state every one is already falling, so none is released.
+// group with a hit listed one by one, each block released as soon as it is scanned.
 Mask4 InReach4EightShuffles(const Ecs::Position* p, Float4 hx, Float4 hy, Float4 hz, Float4 r2) {
     const float* f = reinterpret_cast<const float*>(p);
     Float4 a, b, c;
@@ -313,14 +312,15 @@ Mask4 InReach4EightShuffles(const Ecs::Position* p, Float4 hx, Float4 hy, Float4
     return dx * dx + dy * dy + dz * dz < r2;
 }
 
-int BranchyScan(const Ecs::Position* pos, const DirtMoveData* move, int count, Engine::Vec3 hit,
-                float radiusSq) {
+template <class Report>
+void ReleaseDirtBranchy(const Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                        DirtMoveData* __restrict move, int count, int firstIndex, Engine::Vec3 hit,
+                        float radiusSq, DirtRandom& rng, Report&& report) {
     constexpr int kBlock = 1024;
     uint16_t inReach[kBlock];
     const Float4 hx = {hit.x, hit.x, hit.x, hit.x}, hy = {hit.y, hit.y, hit.y, hit.y},
                  hz = {hit.z, hit.z, hit.z, hit.z};
     const Float4 r2 = {radiusSq, radiusSq, radiusSq, radiusSq};
-    int attached = 0;
     for (int base = 0; base < count; base += kBlock) {
         const int rows = std::min(kBlock, count - base);
         const Ecs::Position* block = pos + base;
@@ -345,17 +345,20 @@ int BranchyScan(const Ecs::Position* pos, const DirtMoveData* move, int count, E
             inReach[found] = uint16_t(i);
             found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
         }
-        for (int k = 0; k < found; ++k)
-            attached += int(move[base + inReach[k]].DirtState == EDirtState::Attach);
+        ReleaseListed(pos, rot, move, base, inReach, found, firstIndex, hit, rng, report);
     }
-    return attached;
 }
 
 void BM_ReleaseScanBranchy(benchmark::State& state) {
     const int n = int(state.range(0));
     ScanPieces d(n);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BranchyScan(d.pos.data(), d.move.data(), n, kHit, 0.08f));
+    for (auto _ : state) {
+        DirtRandom rng;
+        int released = 0;
+        ReleaseDirtBranchy(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, 0.08f, rng,
+                           [&](int) { ++released; });
+        benchmark::DoNotOptimize(released);
+    }
     SetCounters(state, n);
 }
 BENCHMARK(BM_ReleaseScanVector)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -411,7 +414,9 @@ void BM_ReleaseScanGameLayout(benchmark::State& state) {
                     found += ScalarCompressScan(pos + base, std::min(1024, rows - base), kHit,
                                                 0.08f, inReach);
             } else if (mode == 1) {
-                found += BranchyScan(pos, c.Read<DirtMoveData>(), rows, kHit, 0.08f);
+                DirtRandom rng;
+                ReleaseDirtBranchy(pos, c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(), rows,
+                                   first, kHit, 0.08f, rng, [&](int) { ++found; });
             } else {
                 DirtRandom rng;
                 ReleaseDirt(pos, c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(), rows, first,
@@ -431,7 +436,8 @@ BENCHMARK(BM_ReleaseScanGameLayout)
 // chunk (1, as two jobs run them), and both block by block in one pass (2, the frame with a hit).
 // A quarter of the pieces have landed, scattered, as in a level partly washed; the pieces turn
 // into the jet's reach, so each frame releases some. (2 - 0) / n is what the release scan adds
-// to the frame once it runs on rows the motion has just brought into cache.
+// to the frame once it runs on rows the motion has just brought into cache; 3 is 2 with the
+// branchy scan ReleaseDirt used before (ReleaseDirtBranchy), to compare within one run.
 void BM_ChunkFrame(benchmark::State& state) {
     const int mode = int(state.range(0)), n = int(state.range(1));
     constexpr int kChunkRows = 14000;
@@ -454,6 +460,15 @@ void BM_ChunkFrame(benchmark::State& state) {
                                    report);
                 continue;
             }
+            if (mode == 3) {
+                for (int b = 0; b < rows; b += 1024) {
+                    const int blockRows = std::min(1024, rows - b);
+                    MoveDirt(pos + b, rot + b, move + b, blockRows, kDt, kDt * kSpeed);
+                    ReleaseDirtBranchy(pos + b, rot + b, move + b, blockRows, base + b, kHit, 0.08f,
+                                       rng, report);
+                }
+                continue;
+            }
             MoveDirt(pos, rot, move, rows, kDt, kDt * kSpeed);
             if (mode == 1) ReleaseDirt(pos, rot, move, rows, base, kHit, 0.08f, rng, report);
         }
@@ -463,7 +478,7 @@ void BM_ChunkFrame(benchmark::State& state) {
     SetCounters(state, n);
 }
 BENCHMARK(BM_ChunkFrame)
-    ->ArgsProduct({{0, 1, 2}, {265000, 1000000}})
+    ->ArgsProduct({{0, 1, 2, 3}, {265000, 1000000}})
     ->Unit(benchmark::kMicrosecond);
 
 // One frame of play with both jobs: motion, then the release pass that waits for it.
