@@ -5,7 +5,7 @@
 //            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open] [--autoplay-shop]
 //             [--autoplay-hold SCREEN[:N]]] [--reward-seed N] [--sync-frames]
 //            [--script FILE]
-//            [--record FILE] [--stats] [--dirt-scale K] [--log-debug]
+//            [--record FILE] [--stats] [--stats-from F] [--dirt-scale K] [--log-debug]
 //            [--sdk-config FILE] [--sdk-trace FILE]
 //
 //   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
@@ -23,7 +23,7 @@
 //                runs: true frame times, and a bounded queue in the software rasteriser)
 //   --stats      prints each level's start (id, resident memory) and frames to completion, the
 //                saved progress at start and at exit, the median frame time and the CPU time
-//                per frame outside drawing
+//                per frame outside drawing; --stats-from F takes the frame times from frame F on
 //   --dirt-scale K  every level's point list repeated K times (1..1000) with a small jitter: the
 //                levels at K times their dirt, to play and measure scale
 //   --log-debug  also prints the debug lines (every vibration pulse), which are off by default
@@ -76,6 +76,7 @@ struct GameArgs {
     bool autoplay = false;
     App::AutoplayOptions autoplayOptions;
     bool stats = false;
+    int statsFrom = 0;  // frames before this one are left out of the frame times
     bool syncFrames = false;
     std::string script;
     std::string record;
@@ -136,6 +137,15 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             out.dirtScale = std::stoi(k);
         } else if (a == "--stats") {
             out.stats = true;
+        } else if (a == "--stats-from") {
+            std::string f;
+            if (!value(f) || f.empty() || f.size() > 9 ||
+                f.find_first_not_of("0123456789") != std::string::npos) {
+                Engine::Log::Error("washgame: --stats-from wants a frame number, got " + f);
+                return false;
+            }
+            out.stats = true;
+            out.statsFrom = std::stoi(f);
         } else if (a == "--log-debug") {
             Engine::Log::SetPrintLevel(Engine::LogLevel::Debug);
         } else if (a == "--sync-frames") {
@@ -184,15 +194,22 @@ double ThreadCpuMillis() {
 // time and the wall time, which also covers waiting for the systems' parallel jobs.
 class FrameStats {
 public:
+    // Frames before `from` (counted from 1) are left out: a later stretch of a run, such as the
+    // result screen after a win, can be timed on its own.
+    explicit FrameStats(int from = 0) : _from(from) {}
+
     void FrameStart() {
         const auto now = std::chrono::steady_clock::now();
-        if (_last)
+        ++_frame;
+        _counting = _frame >= _from;
+        if (_last && _frame > _from)
             _frameMs.push_back(std::chrono::duration<double, std::milli>(now - *_last).count());
         _last = now;
         _wallStart = now;
         _cpuStart = ThreadCpuMillis();
     }
     void UpdateDone() {
+        if (!_counting) return;
         _updateMs.push_back(ThreadCpuMillis() - _cpuStart);
         _updateWallMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _wallStart)
@@ -202,8 +219,8 @@ public:
         std::printf(
             "frames %zu, median frame time %.2f ms, CPU outside drawing %.2f ms/frame "
             "(median %.2f ms; wall %.2f ms, median %.2f ms)\n",
-            _frameMs.size() + 1, Median(_frameMs), Mean(_updateMs), Median(_updateMs),
-            Mean(_updateWallMs), Median(_updateWallMs));
+            _frameMs.size() + (_from > 1 ? 0 : 1), Median(_frameMs), Mean(_updateMs),
+            Median(_updateMs), Mean(_updateWallMs), Median(_updateWallMs));
     }
 
 private:
@@ -217,6 +234,9 @@ private:
         for (double x : v) sum += x;
         return v.empty() ? 0 : sum / v.size();
     }
+    int _from = 0;
+    int _frame = 0;
+    bool _counting = true;
     std::optional<std::chrono::steady_clock::time_point> _last;
     std::chrono::steady_clock::time_point _wallStart;
     double _cpuStart = 0;
@@ -387,7 +407,7 @@ int main(int argc, char** argv) {
                           [] { Engine::Renderer::Instance().Finish(); });
     // The washing world's place in the frame: its systems after the scene's components, its
     // dirt handed to the renderer right before the frame is drawn.
-    FrameStats stats;
+    FrameStats stats(args.statsFrom);
     LevelStats levelStats;
     Engine::WorldPhases world = GameLogic::Flux::FluxHandler::FramePhases();
     if (args.stats) {

@@ -39,9 +39,9 @@ constexpr int kWindow = 1024;
 constexpr uint8_t kKey[3] = {255, 0, 255};
 
 // The game's start scene: main camera and light (kept in step with Scenes/Start).
-constexpr Vec3 kGameCameraPosition{0, 2.3f, 5.8f};
-constexpr Vec3 kGameCameraEuler{-20, 0, 0};
-constexpr float kGameCameraFov = 46;
+constexpr Vec3 kGameCameraPosition{0, 3.5f, 6.4f};
+constexpr Vec3 kGameCameraEuler{-30, 0, 0};
+constexpr float kGameCameraFov = 42;
 
 std::optional<std::string> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

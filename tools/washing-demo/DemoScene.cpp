@@ -88,12 +88,12 @@ bool DemoScene::Build(Engine::Scene& scene, const DemoOptions& options) {
     // The game's view of the model: camera and light as in the start scene.
     Engine::GameObject* camObj = Engine::GameObject::Create("Main Camera", nullptr, &scene);
     camObj->SetTag("MainCamera");
-    camObj->transform()->SetLocalPosition({0, 2.3f, 5.8f});
-    camObj->transform()->SetLocalEulerAngles({-20, 0, 0});
+    camObj->transform()->SetLocalPosition({0, 3.5f, 6.4f});
+    camObj->transform()->SetLocalEulerAngles({-30, 0, 0});
     auto* camera = camObj->AddComponent<Engine::Camera>();
     camera->depth = -1;
     camera->clearFlags = Engine::CameraClearFlags::Gradient;
-    camera->fieldOfView = 46;
+    camera->fieldOfView = 42;
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 100;
     camera->cullingMask = Engine::Layers::MaskOf(Engine::Layers::Default) |

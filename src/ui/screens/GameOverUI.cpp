@@ -29,8 +29,11 @@ struct FrontPlace {
     Engine::Vec2 at;
     Engine::Vec2 size;  // zero: the template's size
 };
+// The main camera looks down on the model from above the gun, so the model stands in the upper
+// half of the screen: the card reaches up past it, with the title over its top.
 constexpr FrontPlace kFrontPlaces[] = {
-    {"Panel", {0, -145}, {900, 1260}}, {"CoinNum", {70, -450}, {}},        {"ADGet", {0, -575}, {}},
+    {"Panel", {0, -45}, {900, 1460}},  {"Title", {0, 615}, {}},
+    {"CoinNum", {70, -450}, {}},       {"ADGet", {0, -575}, {}},
     {"Next", {175, -700}, {540, 130}}, {"Back", {-280, -700}, {320, 100}},
 };
 
