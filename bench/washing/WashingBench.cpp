@@ -14,6 +14,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -289,15 +290,154 @@ void BM_ReleaseScanScalar(benchmark::State& state) {
     }
     SetCounters(state, n);
 }
+
+// The vector scan ReleaseDirt used before its table compress, kept to compare: the positions
+// deinterleaved with eight shuffles, a branch per eight rows on "any in reach", the lanes of a
+// group with a hit listed one by one, each block released as soon as it is scanned.
+Mask4 InReach4EightShuffles(const Ecs::Position* p, Float4 hx, Float4 hy, Float4 hz, Float4 r2) {
+    const float* f = reinterpret_cast<const float*>(p);
+    Float4 a, b, c;
+    std::memcpy(&a, f, sizeof a);
+    std::memcpy(&b, f + 4, sizeof b);
+    std::memcpy(&c, f + 8, sizeof c);
+    const Float4 bc1 = __builtin_shufflevector(b, c, 2, 2, 5, 5);
+    const Float4 ab1 = __builtin_shufflevector(a, b, 1, 1, 4, 4);
+    const Float4 bc2 = __builtin_shufflevector(b, c, 3, 3, 6, 6);
+    const Float4 ab2 = __builtin_shufflevector(a, b, 2, 2, 5, 5);
+    const Float4 cc = __builtin_shufflevector(c, c, 0, 0, 7, 7);
+    const Float4 x = __builtin_shufflevector(a, bc1, 0, 3, 4, 6);
+    const Float4 y = __builtin_shufflevector(ab1, bc2, 0, 2, 4, 6);
+    const Float4 z = __builtin_shufflevector(ab2, cc, 0, 2, 4, 6);
+    const Float4 dx = x - hx, dy = y - hy, dz = z - hz;
+    return dx * dx + dy * dy + dz * dz < r2;
+}
+
+template <class Report>
+void ReleaseDirtBranchy(const Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                        DirtMoveData* __restrict move, int count, int firstIndex, Engine::Vec3 hit,
+                        float radiusSq, DirtRandom& rng, Report&& report) {
+    constexpr int kBlock = 1024;
+    uint16_t inReach[kBlock];
+    const Float4 hx = {hit.x, hit.x, hit.x, hit.x}, hy = {hit.y, hit.y, hit.y, hit.y},
+                 hz = {hit.z, hit.z, hit.z, hit.z};
+    const Float4 r2 = {radiusSq, radiusSq, radiusSq, radiusSq};
+    for (int base = 0; base < count; base += kBlock) {
+        const int rows = std::min(kBlock, count - base);
+        const Ecs::Position* block = pos + base;
+        int found = 0, i = 0;
+        for (; i + 8 <= rows; i += 8) {
+            const Mask4 near0 = InReach4EightShuffles(block + i, hx, hy, hz, r2);
+            const Mask4 near1 = InReach4EightShuffles(block + i + 4, hx, hy, hz, r2);
+            const Mask4 any = near0 | near1;
+            uint64_t lanes[2];
+            std::memcpy(lanes, &any, sizeof lanes);
+            if ((lanes[0] | lanes[1]) == 0) continue;
+            for (int k = 0; k < 4; ++k) {
+                inReach[found] = uint16_t(i + k);
+                found += near0[k] & 1;
+            }
+            for (int k = 0; k < 4; ++k) {
+                inReach[found] = uint16_t(i + 4 + k);
+                found += near1[k] & 1;
+            }
+        }
+        for (; i < rows; ++i) {
+            inReach[found] = uint16_t(i);
+            found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
+        }
+        ReleaseListed(pos, rot, move, base, inReach, found, firstIndex, hit, rng, report);
+    }
+}
+
+void BM_ReleaseScanBranchy(benchmark::State& state) {
+    const int n = int(state.range(0));
+    ScanPieces d(n);
+    for (auto _ : state) {
+        DirtRandom rng;
+        int released = 0;
+        ReleaseDirtBranchy(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, 0.08f, rng,
+                           [&](int) { ++released; });
+        benchmark::DoNotOptimize(released);
+    }
+    SetCounters(state, n);
+}
 BENCHMARK(BM_ReleaseScanVector)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReleaseScanScalar)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReleaseScanBranchy)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The same scans over the game's layout: the pieces in the entity framework's chunks, made from
+// a list sorted by height (as the point tool writes it) of 100,000 points and, for more, that list
+// repeated with the loader's jitter (as --dirt-scale does). Sorted rows make the pieces in reach
+// come in runs. Mode 0: the scalar compress (the reference), 1: the branchy vector scan it was
+// replaced with, 2: ReleaseDirt. Steady state as above, one thread.
+struct GameLayoutWorld {
+    Ecs::World world;
+    Ecs::EntityQuery dirt;
+    explicit GameLayoutWorld(int n) {
+        Ecs::EntityManager& em = world.GetEntityManager();
+        auto sphere = SpherePoints(100000);
+        std::sort(sphere.begin(), sphere.end(),
+                  [](Engine::Vec3 a, Engine::Vec3 b) { return a.y < b.y; });
+        std::vector<SurfacePoint> pts;
+        for (auto& p : sphere) pts.push_back({p.x, p.y, p.z});
+        PointList::Repeat(pts, std::max(1, n / 100000), SetPointBufferSystem::kRepeatJitter);
+        pts.resize(size_t(n), pts.back());
+        auto arch =
+            em.CreateArchetype({Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(),
+                                Ecs::TypeOf<Ecs::Position>(), Ecs::TypeOf<Ecs::Rotation>()});
+        em.CreateEntities(arch, n);
+        dirt = DirtWriteQuery(em);
+        Ecs::Run(em, dirt, [&](const Ecs::ChunkView& c, int first) {
+            for (int i = 0; i < c.Count(); ++i) {
+                const SurfacePoint& p = pts[size_t(first + i)];
+                c.Write<Ecs::Position>()[i].Value = {p.x, p.y, p.z};
+            }
+            DirtRandom rng;
+            ReleaseDirt(c.Write<Ecs::Position>(), c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(),
+                        c.Count(), first, kHit, 0.08f, rng, [](int) {});
+        });
+    }
+};
+
+void BM_ReleaseScanGameLayout(benchmark::State& state) {
+    const int mode = int(state.range(0)), n = int(state.range(1));
+    GameLayoutWorld w(n);
+    Ecs::EntityManager& em = w.world.GetEntityManager();
+    uint16_t inReach[1024];
+    for (auto _ : state) {
+        int found = 0;
+        Ecs::Run(em, w.dirt, [&](const Ecs::ChunkView& c, int first) {
+            const Ecs::Position* pos = c.Read<Ecs::Position>();
+            const int rows = c.Count();
+            if (mode == 0) {
+                for (int base = 0; base < rows; base += 1024)
+                    found += ScalarCompressScan(pos + base, std::min(1024, rows - base), kHit,
+                                                0.08f, inReach);
+            } else if (mode == 1) {
+                DirtRandom rng;
+                ReleaseDirtBranchy(pos, c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(), rows,
+                                   first, kHit, 0.08f, rng, [&](int) { ++found; });
+            } else {
+                DirtRandom rng;
+                ReleaseDirt(pos, c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(), rows, first,
+                            kHit, 0.08f, rng, [&](int) { ++found; });
+            }
+        });
+        benchmark::DoNotOptimize(found);
+    }
+    SetCounters(state, n);
+}
+BENCHMARK(BM_ReleaseScanGameLayout)
+    ->ArgsProduct({{0, 1, 2}, {100000, 1000000}})
+    ->Unit(benchmark::kMicrosecond);
 
 // One frame of the two per-chunk kernels over n pieces in chunks of 14,000 rows (a large world's
 // chunk), one thread: the motion pass alone (0), the motion pass then the release pass over each
 // chunk (1, as two jobs run them), and both block by block in one pass (2, the frame with a hit).
 // A quarter of the pieces have landed, scattered, as in a level partly washed; the pieces turn
 // into the jet's reach, so each frame releases some. (2 - 0) / n is what the release scan adds
-// to the frame once it runs on rows the motion has just brought into cache.
+// to the frame once it runs on rows the motion has just brought into cache; 3 is 2 with the
+// branchy scan ReleaseDirt used before (ReleaseDirtBranchy), to compare within one run.
 void BM_ChunkFrame(benchmark::State& state) {
     const int mode = int(state.range(0)), n = int(state.range(1));
     constexpr int kChunkRows = 14000;
@@ -320,6 +460,15 @@ void BM_ChunkFrame(benchmark::State& state) {
                                    report);
                 continue;
             }
+            if (mode == 3) {
+                for (int b = 0; b < rows; b += 1024) {
+                    const int blockRows = std::min(1024, rows - b);
+                    MoveDirt(pos + b, rot + b, move + b, blockRows, kDt, kDt * kSpeed);
+                    ReleaseDirtBranchy(pos + b, rot + b, move + b, blockRows, base + b, kHit, 0.08f,
+                                       rng, report);
+                }
+                continue;
+            }
             MoveDirt(pos, rot, move, rows, kDt, kDt * kSpeed);
             if (mode == 1) ReleaseDirt(pos, rot, move, rows, base, kHit, 0.08f, rng, report);
         }
@@ -329,7 +478,7 @@ void BM_ChunkFrame(benchmark::State& state) {
     SetCounters(state, n);
 }
 BENCHMARK(BM_ChunkFrame)
-    ->ArgsProduct({{0, 1, 2}, {265000, 1000000}})
+    ->ArgsProduct({{0, 1, 2, 3}, {265000, 1000000}})
     ->Unit(benchmark::kMicrosecond);
 
 // One frame of play with both jobs: motion, then the release pass that waits for it.

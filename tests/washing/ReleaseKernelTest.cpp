@@ -82,6 +82,42 @@ TEST(ReleaseKernel, MatchesTheOnePassRuleForEveryRowCount) {
     }
 }
 
+// Every set of in-reach rows among eight neighbours, each set once, in two blocks of the scan and
+// a tail: the same reports as the rule, in the same order. Lanes out of reach lie just outside the
+// radius, so a lane listed by mistake would be caught by the distance alone.
+TEST(ReleaseKernel, ListsEverySetOfEightNeighboursInOrder) {
+    const Engine::Vec3 hit{1.0f, 2.0f, -3.0f};
+    const float radius = 0.5f;
+    Pieces expected;
+    for (int row = 0; row < 256 * 8 + 5; ++row) {
+        const bool near = row < 256 * 8 ? (row / 8 >> row % 8 & 1) != 0 : row % 2 == 0;
+        const float dx = near ? 0.49f : 0.51f;
+        expected.pos.push_back({{hit.x + dx, hit.y, hit.z}});
+        expected.rot.push_back({Engine::Quat::Identity()});
+        expected.move.push_back({EDirtState::Attach, {}});
+    }
+    Pieces got = expected;
+    ReleaseByTheRule(expected, 0, hit, radius * radius);
+    ASSERT_EQ(expected.reports.size(), size_t(128 * 8 + 3));
+    DirtRandom rng;
+    ReleaseDirt(got.pos.data(), got.rot.data(), got.move.data(), int(got.pos.size()), 0, hit,
+                radius * radius, rng, [&](int index) { got.reports.push_back(index); });
+    EXPECT_EQ(got.reports, expected.reports);
+    EXPECT_TRUE(
+        SameBits(got.rot.data(), expected.rot.data(), sizeof(Ecs::Rotation) * expected.rot.size()));
+}
+
+// The lane bits of every mask of four lanes, in both forms.
+TEST(ReleaseKernel, LaneBitsNameEachSetLane) {
+    for (unsigned set = 0; set < 16; ++set) {
+        SCOPED_TRACE(set);
+        const Mask4 m = {-int32_t(set & 1), -int32_t(set >> 1 & 1), -int32_t(set >> 2 & 1),
+                         -int32_t(set >> 3 & 1)};
+        EXPECT_EQ(LaneBits4(m), set);
+        EXPECT_EQ(LaneBits4Portable(m), set);
+    }
+}
+
 // The one-pass frame of a chunk (motion and release block by block) against the motion pass over
 // the whole chunk followed by the release pass: the same rows, reports and draws, bit for bit.
 // Pieces of every state, the turn big enough to carry pieces into and out of the reach.

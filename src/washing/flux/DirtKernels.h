@@ -300,79 +300,151 @@ inline Mask4 InReach4(const Ecs::Position* p, Float4 hx, Float4 hy, Float4 hz, F
     std::memcpy(&a, f, sizeof a);
     std::memcpy(&b, f + 4, sizeof b);
     std::memcpy(&c, f + 8, sizeof c);
-    // Every shuffle takes its first two lanes from one vector and its last two from the other,
-    // the form one SSE shufps (or two NEON moves) carries out.
-    const Float4 bc1 = __builtin_shufflevector(b, c, 2, 2, 5, 5);  // x2 x2 x3 x3
-    const Float4 ab1 = __builtin_shufflevector(a, b, 1, 1, 4, 4);  // y0 y0 y1 y1
-    const Float4 bc2 = __builtin_shufflevector(b, c, 3, 3, 6, 6);  // y2 y2 y3 y3
-    const Float4 ab2 = __builtin_shufflevector(a, b, 2, 2, 5, 5);  // z0 z0 z1 z1
-    const Float4 cc = __builtin_shufflevector(c, c, 0, 0, 7, 7);   // z2 z2 z3 z3
-    const Float4 x = __builtin_shufflevector(a, bc1, 0, 3, 4, 6);  // x0 x1 x2 x3
-    const Float4 y = __builtin_shufflevector(ab1, bc2, 0, 2, 4, 6);
-    const Float4 z = __builtin_shufflevector(ab2, cc, 0, 2, 4, 6);
+    // Five shuffles, each taking its first two lanes from one vector and its last two from the
+    // other: the form one SSE shufps (or two NEON moves) carries out. Two intermediates hold the
+    // lanes that x, y and z need from the middle of the rows.
+    const Float4 yz01 = __builtin_shufflevector(a, b, 1, 2, 4, 5);  // y0 z0 y1 z1
+    const Float4 xy23 = __builtin_shufflevector(b, c, 2, 3, 5, 6);  // x2 y2 x3 y3
+    const Float4 x = __builtin_shufflevector(a, xy23, 0, 3, 4, 6);  // x0 x1 x2 x3
+    const Float4 y = __builtin_shufflevector(yz01, xy23, 0, 2, 5, 7);
+    const Float4 z = __builtin_shufflevector(yz01, c, 1, 3, 4, 7);
     const Float4 dx = x - hx, dy = y - hy, dz = z - hz;
     return dx * dx + dy * dy + dz * dz < radiusSq;
+}
+
+// The lanes of a lane mask as the low four bits of a number, lane k in bit k: in plain vector
+// operations, and (LaneBits4) in one instruction where the target has one.
+inline unsigned LaneBits4Portable(Mask4 m) {
+    const Mask4 bits = m & Mask4{1, 2, 4, 8};
+    return unsigned(bits[0] | bits[1] | bits[2] | bits[3]);
+}
+inline unsigned LaneBits4(Mask4 m) {
+#if defined(__SSE__)
+    Float4 f;
+    std::memcpy(&f, &m, sizeof f);
+    return unsigned(__builtin_ia32_movmskps(f));  // SSE is part of every x86-64
+#else
+    return LaneBits4Portable(m);
+#endif
+}
+
+// Eight row numbers as one vector, so that a list of up to eight rows is written with one store.
+using Rows8 = uint16_t __attribute__((vector_size(16)));
+
+// For every set of eight lanes (bit k for lane k) the set lanes in ascending order, then zeros,
+// and how many there are: the compress step of the release scan as one lookup.
+struct LaneLists {
+    alignas(16) uint16_t lanes[256][8];
+    uint8_t count[256];
+};
+inline constexpr LaneLists MakeLaneLists() {
+    LaneLists t{};
+    for (int set = 0; set < 256; ++set) {
+        int n = 0;
+        for (int lane = 0; lane < 8; ++lane)
+            if (set >> lane & 1) t.lanes[set][n++] = uint16_t(lane);
+        t.count[set] = uint8_t(n);
+    }
+    return t;
+}
+inline constexpr LaneLists kLaneLists = MakeLaneLists();
+
+// The rows of one block closer to `hit` than sqrt(radiusSq), in ascending order, written to
+// `inReach` (room for `rows` entries, rows <= 65,536); returns how many. Eight rows at a time on
+// vectors (InReach4), listed without a branch: the eight lanes' bits pick from a table the rows in
+// reach, which are stored at the end of the list with one store (the entries after them are
+// overwritten by the next store or ignored), and the list grows by their count. A branch on "any
+// of the eight in reach" goes at random for a few percent of the groups, and measured here each
+// misprediction costs about three times as much once the positions come from L3 (a million
+// pieces) as from L2 (100,000): the branchy scan lost its lead over the scalar compress there.
+inline int ListInReach(const Ecs::Position* __restrict block, int rows, Engine::Vec3 hit,
+                       float radiusSq, uint16_t* __restrict inReach) {
+    const Float4 hx = {hit.x, hit.x, hit.x, hit.x}, hy = {hit.y, hit.y, hit.y, hit.y},
+                 hz = {hit.z, hit.z, hit.z, hit.z};
+    const Float4 r2 = {radiusSq, radiusSq, radiusSq, radiusSq};
+    // The list for a group of eight rows is stored at `out`, which is never ahead of the group's
+    // first row, so its eight entries stay below the group's end: within the block.
+    uint16_t* out = inReach;
+    Rows8 first = {0, 0, 0, 0, 0, 0, 0, 0};
+    const Rows8 eight = {8, 8, 8, 8, 8, 8, 8, 8};
+    const int groups = rows & ~7;
+    for (const Ecs::Position *p = block, *end = block + groups; p != end; p += 8) {
+        const unsigned near = LaneBits4(InReach4(p, hx, hy, hz, r2)) |
+                              LaneBits4(InReach4(p + 4, hx, hy, hz, r2)) << 4;
+        Rows8 list;
+        std::memcpy(&list, kLaneLists.lanes[near], sizeof list);
+        list += first;
+        std::memcpy(out, &list, sizeof list);
+        out += kLaneLists.count[near];
+        first += eight;
+    }
+    int found = int(out - inReach);
+    for (int i = groups; i < rows; ++i) {
+        inReach[found] = uint16_t(i);
+        found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
+    }
+    return found;
+}
+
+// The release of the listed rows `base + inReach[0..found)` that are still attached, in list
+// order.
+template <class Report>
+inline void ReleaseListed(const Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                          DirtMoveData* __restrict move, int base, const uint16_t* inReach,
+                          int found, int firstIndex, Engine::Vec3 hit, DirtRandom& rng,
+                          Report& report) {
+    for (int k = 0; k < found; ++k) {
+        const int row = base + inReach[k];
+        if (move[row].DirtState != EDirtState::Attach) continue;
+        Engine::Vec3 p = pos[row].Value;
+        float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
+        float d2 = dx * dx + dy * dy + dz * dz;
+        // A piece exactly on the hit point has no "away"; it flies straight up.
+        Engine::Vec3 dir =
+            d2 > 0 ? Engine::Vec3{dx, dy, dz} / std::sqrt(d2) : Engine::Vec3{0, 1, 0};
+        float speed = 1.0f + 4.0f * rng.NextFloat();
+        move[row].Velocity = dir * speed;
+        rot[row].Value = rng.NextRotation();
+        move[row].DirtState = EDirtState::Fall;
+        report(firstIndex + row);
+    }
 }
 
 // Release pass of one chunk: every attached piece closer to `hit` than sqrt(radiusSq) is flung
 // away from it with a random speed in [1, 5) and a random rotation, set falling, and reported
 // with its query index. `rng` is the chunk's generator (started at kCleanSeed every frame).
 //
-// Almost every piece is out of reach, so the work runs in two passes per block of rows: a
-// distance test over the positions alone that lists the rows in reach, then the release of the
-// listed rows in ascending order, which keeps the generator's draws in the same order as one pass
-// would. The test runs eight rows at a time on vectors (InReach4) and looks at single rows only
-// when one of the eight is in reach, so the scan streams the positions at close to memory speed.
+// Almost every piece is out of reach, so the work runs in two steps per block of rows: the
+// distance test over the positions alone lists the rows in reach (ListInReach), then the listed
+// rows are released in ascending order, which keeps the generator's draws in the same order as
+// one pass would. The release of a block reads the state of every listed row, scattered over
+// the chunk: when the chunk is not in cache (a big world, the release without the motion in front
+// of it) each of those reads waits for memory. So the states of a block's list are fetched ahead
+// while the next block is scanned, and the block is released after that scan. The scan reads
+// only the positions, which the release does not write, so the order of the releases, and with
+// it every value, is that of scanning and releasing block by block.
 template <class Report>
 inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
                         DirtMoveData* __restrict move, int count, int firstIndex, Engine::Vec3 hit,
                         float radiusSq, DirtRandom& rng, Report&& report) {
     constexpr int kBlock = 1024;
-    uint16_t inReach[kBlock];
-    const Float4 hx = {hit.x, hit.x, hit.x, hit.x}, hy = {hit.y, hit.y, hit.y, hit.y},
-                 hz = {hit.z, hit.z, hit.z, hit.z};
-    const Float4 r2 = {radiusSq, radiusSq, radiusSq, radiusSq};
-    for (int base = 0; base < count; base += kBlock) {
+    uint16_t lists[2][kBlock];
+    int pendingBase = 0, pendingFound = 0;
+    const uint16_t* pending = nullptr;
+    for (int base = 0, b = 0; base < count; base += kBlock, b ^= 1) {
         const int rows = count - base < kBlock ? count - base : kBlock;
-        const Ecs::Position* block = pos + base;
-        int found = 0;
-        int i = 0;
-        for (; i + 8 <= rows; i += 8) {
-            const Mask4 near0 = InReach4(block + i, hx, hy, hz, r2);
-            const Mask4 near1 = InReach4(block + i + 4, hx, hy, hz, r2);
-            const Mask4 any = near0 | near1;
-            uint64_t lanes[2];
-            std::memcpy(lanes, &any, sizeof lanes);
-            if ((lanes[0] | lanes[1]) == 0) continue;
-            for (int k = 0; k < 4; ++k) {
-                inReach[found] = uint16_t(i + k);
-                found += near0[k] & 1;
-            }
-            for (int k = 0; k < 4; ++k) {
-                inReach[found] = uint16_t(i + 4 + k);
-                found += near1[k] & 1;
-            }
-        }
-        for (; i < rows; ++i) {
-            inReach[found] = uint16_t(i);
-            found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
-        }
-        for (int k = 0; k < found; ++k) {
-            const int row = base + inReach[k];
-            if (move[row].DirtState != EDirtState::Attach) continue;
-            Engine::Vec3 p = pos[row].Value;
-            float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
-            float d2 = dx * dx + dy * dy + dz * dz;
-            // A piece exactly on the hit point has no "away"; it flies straight up.
-            Engine::Vec3 dir =
-                d2 > 0 ? Engine::Vec3{dx, dy, dz} / std::sqrt(d2) : Engine::Vec3{0, 1, 0};
-            float speed = 1.0f + 4.0f * rng.NextFloat();
-            move[row].Velocity = dir * speed;
-            rot[row].Value = rng.NextRotation();
-            move[row].DirtState = EDirtState::Fall;
-            report(firstIndex + row);
-        }
+        const int found = ListInReach(pos + base, rows, hit, radiusSq, lists[b]);
+        for (int k = 0; k < found; ++k) __builtin_prefetch(&move[base + lists[b][k]]);
+        if (pending)
+            ReleaseListed(pos, rot, move, pendingBase, pending, pendingFound, firstIndex, hit, rng,
+                          report);
+        pending = lists[b];
+        pendingBase = base;
+        pendingFound = found;
     }
+    if (pending)
+        ReleaseListed(pos, rot, move, pendingBase, pending, pendingFound, firstIndex, hit, rng,
+                      report);
 }
 
 // One frame of a chunk in which the water hits: the motion (MoveDirt), then the release pass
