@@ -276,8 +276,8 @@ class Session:
 
     def aim(self, spot, state):
         """Scrubs round the glowing pieces: the jet's hit moves the way the finger does, about as
-        far sideways and a third as far up and down (from the gun at rest it hits a little above
-        the model's middle), so the thumb goes to the spot's offset from there and circles
+        far sideways and a third as far up and down (from the gun at rest it hits at about 0.49 of
+        the screen's height, seen on the Cake), so the thumb goes to the spot's offset from there and circles
         round it, wider each time the glow stays put."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
@@ -285,7 +285,7 @@ class Session:
         _, gx, gy = spot
         tries = state["aim_tries"]
         tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.0))
-        ty = max(-reach_up, min(reach_down, (gy - self.h * 0.525) * 3.0))
+        ty = max(-reach_up, min(reach_down, (gy - self.h * 0.49) * 3.0))
         wide = min(0.2 + 0.15 * tries, 0.8)
         rx, ry = wide * reach_x, wide * (reach_up + reach_down) * 0.5
         x_from, y_from = state["x"], state.get("y", 0.0)
