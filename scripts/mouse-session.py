@@ -246,7 +246,7 @@ class Session:
         as a hand does."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
-        reach_up, reach_down = 0.7 * self.h * TILT_UP / TILT_SPAN, 0.7 * self.h * TILT_DOWN / TILT_SPAN
+        reach_up, reach_down = self.tilt_reach()
         duration = self.rng.uniform(2.0, 4.0)
         period = self.rng.uniform(0.8, 1.5)
         span = self.rng.uniform(0.7, 1.05)
@@ -274,14 +274,19 @@ class Session:
         cmd += ["mouseup", 1]
         self.xdo(*cmd)
 
+    def tilt_reach(self):
+        """How far the thumb goes up and down from rest: 0.7 of the screen's height, shared out
+        in the ratio of the gun's tilt up and down."""
+        return 0.7 * self.h * TILT_UP / TILT_SPAN, 0.7 * self.h * TILT_DOWN / TILT_SPAN
+
     def aim(self, spot, state):
         """Scrubs round the glowing pieces: the jet's hit moves the way the finger does, about as
-        far sideways and a third as far up and down (from the gun at rest it hits at about 0.49 of
-        the screen's height, seen on the Cake), so the thumb goes to the spot's offset from there and circles
-        round it, wider each time the glow stays put."""
+        far sideways and a third as far up and down (from the gun at rest it hits at about 0.49
+        of the screen's height, seen on the Cake), so the thumb goes to the spot's offset from
+        there and circles round it, wider each time the glow stays put."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
-        reach_up, reach_down = 0.7 * self.h * TILT_UP / TILT_SPAN, 0.7 * self.h * TILT_DOWN / TILT_SPAN
+        reach_up, reach_down = self.tilt_reach()
         _, gx, gy = spot
         tries = state["aim_tries"]
         tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.0))
@@ -310,7 +315,7 @@ class Session:
         that way, still scrubbing up and down, for a second or two; then look again."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
-        reach_up, reach_down = 0.7 * self.h * TILT_UP / TILT_SPAN, 0.7 * self.h * TILT_DOWN / TILT_SPAN
+        reach_up, reach_down = self.tilt_reach()
         x_from, x_to = state["x"], side * reach_x * 1.05
         steps, dt = [], 1 / 60
         hold = self.rng.uniform(1.5, 2.5)
