@@ -291,6 +291,29 @@ void BM_ReleaseScanScalar(benchmark::State& state) {
     SetCounters(state, n);
 }
 
+// The list step alone over the same pieces: 0 the scalar compress, 1 the four-lane scan, 2 the
+// eight-lane one (skipped where the processor lacks it).
+void BM_ListInReach(benchmark::State& state) {
+    const int mode = int(state.range(0)), n = int(state.range(1));
+    if (mode == 2 && !HasEightLaneScan()) {
+        state.SkipWithError("no eight-lane scan on this processor");
+        return;
+    }
+    ScanPieces d(n);
+    const auto list = mode == 0 ? ScalarCompressScan : mode == 1 ? ListInReach : ListInReach8;
+    uint16_t inReach[1024];
+    for (auto _ : state) {
+        int found = 0;
+        for (int base = 0; base < n; base += 1024)
+            found += list(d.pos.data() + base, std::min(1024, n - base), kHit, 0.08f, inReach);
+        benchmark::DoNotOptimize(found);
+    }
+    SetCounters(state, n);
+}
+BENCHMARK(BM_ListInReach)
+    ->ArgsProduct({{0, 1, 2}, {100000, 1000000}})
+    ->Unit(benchmark::kMicrosecond);
+
 // The vector scan ReleaseDirt used before its table compress, kept to compare: the positions
 // deinterleaved with eight shuffles, a branch per eight rows on "any in reach", the lanes of a
 // group with a hit listed one by one, each block released as soon as it is scanned.

@@ -107,6 +107,42 @@ TEST(ReleaseKernel, ListsEverySetOfEightNeighboursInOrder) {
         SameBits(got.rot.data(), expected.rot.data(), sizeof(Ecs::Rotation) * expected.rot.size()));
 }
 
+// Both forms of the scan's list step (four and, where the processor has it, eight lanes) against
+// the distance test row by row: the same rows in the same order, for row counts around the
+// eight-row steps, with pieces on the radius and on the hit point, and every set of eight
+// neighbours.
+TEST(ReleaseKernel, EachScanFormListsTheRowsInReach) {
+    using List = int (*)(const Ecs::Position*, int, Engine::Vec3, float, uint16_t*);
+    struct Form {
+        const char* name;
+        List list;
+    };
+    std::vector<Form> forms = {{"four lanes", ListInReach}};
+    if (HasEightLaneScan()) forms.push_back({"eight lanes", ListInReach8});
+    const Engine::Vec3 hit{0.25f, -0.5f, 1.0f};
+    const float radius = 0.5f;
+    Pieces patterns;
+    for (int row = 0; row < 256 * 8; ++row) {
+        const bool near = (row / 8 >> row % 8 & 1) != 0;
+        patterns.pos.push_back({{hit.x, hit.y + (near ? 0.49f : 0.51f), hit.z}});
+    }
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        for (int count : {0, 1, 7, 8, 9, 16, 23, 1024, 2048}) {
+            SCOPED_TRACE(count);
+            const Pieces d =
+                count == 2048 ? patterns : Scatter(count, hit, radius, unsigned(count) + 7u);
+            std::vector<uint16_t> expected, got(size_t(count) + 8);
+            for (int i = 0; i < count; ++i)
+                if (HitDistanceSq(d.pos[size_t(i)].Value, hit) < radius * radius)
+                    expected.push_back(uint16_t(i));
+            const int found = form.list(d.pos.data(), count, hit, radius * radius, got.data());
+            got.resize(size_t(found));
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
 // The lane bits of every mask of four lanes, in both forms.
 TEST(ReleaseKernel, LaneBitsNameEachSetLane) {
     for (unsigned set = 0; set < 16; ++set) {

@@ -386,6 +386,18 @@ inline int ListInReach(const Ecs::Position* __restrict block, int rows, Engine::
     return found;
 }
 
+// ListInReach's list, eight rows per step on 256-bit vectors: the same arithmetic lane by lane
+// and the same table, so the lists agree entry for entry. Only where HasEightLaneScan() holds
+// (an x86-64 processor with AVX2); the build targets plain x86-64, so this one function is built
+// for AVX2 on its own and picked while running. Defined in DirtScan.cpp.
+bool HasEightLaneScan();
+int ListInReach8(const Ecs::Position* __restrict block, int rows, Engine::Vec3 hit, float radiusSq,
+                 uint16_t* __restrict inReach);
+
+// ListInReach8 where the processor has it, ListInReach elsewhere.
+int ListInReachFastest(const Ecs::Position* __restrict block, int rows, Engine::Vec3 hit,
+                       float radiusSq, uint16_t* __restrict inReach);
+
 // The release of the listed rows `base + inReach[0..found)` that are still attached, in list
 // order.
 template <class Report>
@@ -433,7 +445,7 @@ inline void ReleaseDirt(const Ecs::Position* __restrict pos, Ecs::Rotation* __re
     const uint16_t* pending = nullptr;
     for (int base = 0, b = 0; base < count; base += kBlock, b ^= 1) {
         const int rows = count - base < kBlock ? count - base : kBlock;
-        const int found = ListInReach(pos + base, rows, hit, radiusSq, lists[b]);
+        const int found = ListInReachFastest(pos + base, rows, hit, radiusSq, lists[b]);
         for (int k = 0; k < found; ++k) __builtin_prefetch(&move[base + lists[b][k]]);
         if (pending)
             ReleaseListed(pos, rot, move, pendingBase, pending, pendingFound, firstIndex, hit, rng,
