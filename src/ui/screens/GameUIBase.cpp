@@ -1,5 +1,6 @@
 #include "ui/screens/GameUIBase.h"
 
+#include "ui/screens/LandscapeFit.h"
 #include "ui/screens/ScreenLayout.h"
 
 void GameUIBase::OnInitialize(Engine::Transform* uiRoot) {
@@ -9,4 +10,12 @@ void GameUIBase::OnInitialize(Engine::Transform* uiRoot) {
     Txt_LevelName = Find<Engine::UI::Text>(uiRoot, "LevelName", screen);
     Btn_Home = Find<UIButton>(uiRoot, "Home", screen);
     WashProgressBar_WashBar = Find<WashProgressBar>(uiRoot, "WashBar", screen);
+    // On a wide screen the row of the home button and the coin counter has room in its middle:
+    // the title and the bar move up into it, off a tall model's top (the guitar's head).
+    if (Txt_LevelName)
+        Txt_LevelName->gameObject()->AddComponent<LandscapeFit>()->Set(
+            {{0.5f, 1}, {0.5f, 1}, {-380, -120}, {380, -30}});
+    if (WashProgressBar_WashBar)
+        WashProgressBar_WashBar->gameObject()->AddComponent<LandscapeFit>()->Set(
+            {{0.5f, 1}, {0.5f, 1}, {-300, -190}, {300, -130}});
 }
