@@ -1,6 +1,6 @@
 #pragma once
 // When the remaining-dirt guide is on, and which way it points. The guide switches on once the
-// pieces still standing between the player and the win are few (about 3 % of the threshold), or
+// pieces still standing between the player and the win are few (5 % of the threshold), or
 // when the player has gone a few seconds without washing a piece off late in the level; it
 // switches off when the play ends. While on, the attached pieces pulse (the washing world draws
 // that), and when most of them are round the back of the model, seen from the camera, an arrow at
@@ -19,8 +19,9 @@ enum class EGuideSide : int32_t { None = 0, Left = -1, Right = 1 };
 class LevelGuide {
 public:
     // Pieces left before the win, as a share of the threshold, that switch the guide on (at
-    // least kLastPieces).
-    static constexpr float kLastShare = 0.03f;
+    // least kLastPieces): from 95 % on the bar. With 3 % the bar's last stretch from 95 to 97 %
+    // was washed blind, a stray piece now and then, and often took longer than the guided rest.
+    static constexpr float kLastShare = 0.05f;
     static constexpr int32_t kLastPieces = 3;
     // Seconds without a release that switch it on, once kIdleFromShare of the threshold is done.
     static constexpr float kIdleSeconds = 4.0f;

@@ -17,8 +17,8 @@ TEST(LevelGuide, SwitchesOnForTheLastPiecesOrAfterALateIdleAndOffWhenPlayEnds) {
     };
     const Case cases[] = {
         {"start of a level", 0, 9900, 0, false},
-        {"4 % left", 9504, 9900, 0, false},
-        {"3 % left", 9603, 9900, 0, true},
+        {"6 % left", 9306, 9900, 0, false},
+        {"5 % left", 9405, 9900, 0, true},
         {"tiny level: 3 pieces left", 7, 10, 0, true},
         {"idle early in the level", 2000, 9900, 30, false},
         {"idle late in the level", 8500, 9900, LevelGuide::kIdleSeconds + 0.1f, true},
