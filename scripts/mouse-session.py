@@ -81,10 +81,10 @@ def guide_side(screen):
     return 0
 
 
-def glowing_spot(screen):
-    """Where the glowing last pieces are: (count, x, y) of their pink pixels, sampled every third
-    pixel. The glow pulses from yellow to hot pink and is lit like the model, so its pink runs
-    from pale to deep; the sky's own colour (some skies are pink) is left out by its distance
+def pink_pixels(screen):
+    """The glow-pink pixels of a screen, every third pixel of every third row from 0.18 to 0.9 of
+    its height. The glow pulses from yellow to hot pink and is lit like the model, so its pink
+    runs from pale to deep; the sky's own colour (some skies are pink) is left out by its distance
     from the sky at the same height at the screen's left and right edges."""
     width, height, stride, px = screen
 
@@ -92,20 +92,44 @@ def glowing_spot(screen):
         o = y * stride + x * 4
         return px[o + 2], px[o + 1], px[o]
 
-    n = sx = sy = 0
+    pink = set()
     for y in range(int(height * 0.18), int(height * 0.9), 3):
         skies = (at(2, y), at(width - 3, y))  # the sky's gradient runs top to bottom
         row = px[y * stride : y * stride + width * 4]
         for x in range(0, width, 3):
             b, g, r = row[x * 4], row[x * 4 + 1], row[x * 4 + 2]
-            if not (r > 170 and b > g + 20 and r - g > 55 and b > 0.4 * r):
-                continue
+            if not (r > 185 and g > 55 and b > g + 20 and r - g > 55 and b > 0.45 * r):
+                continue  # deep reds and purples (a car's tail lights) are not the glow
             if min(abs(r - sr) + abs(g - sg) + abs(b - sb) for sr, sg, sb in skies) < 30:
                 continue
-            n += 1
-            sx += x
-            sy += y
-    return (n, sx / n, sy / n) if n else (0, 0.0, 0.0)
+            pink.add((x, y))
+    return pink
+
+
+def glowing_spot(screens):
+    """Where the glowing last pieces are: (count, x, y) of the biggest patch of pixels that pulse:
+    pink in the pinkest of `screens` (taken a quarter of the glow's period apart) and not near
+    any pink of the least pink one. Pink that stays (a cake's icing) is the model's own colour;
+    the model may be turning, so "near" allows for it moving a few pixels."""
+    sets = sorted((pink_pixels(s) for s in screens), key=len)
+    least, most = sets[0], sets[-1]
+    pulsing = {(x, y) for x, y in most
+               if not any((x + dx, y + dy) in least for dx in (-9, -6, -3, 0, 3, 6, 9)
+                          for dy in (-9, -6, -3, 0, 3, 6, 9))}
+    if not pulsing:
+        return (0, 0.0, 0.0)
+    # The last pieces often lie in two patches (the two ends of a sofa): the middle of all of
+    # them is clean, so the eye picks the biggest patch, the pulsing pixels within 70 px of its
+    # densest spot.
+    cells = {}
+    for x, y in pulsing:
+        key = (x // 40, y // 40)
+        cells[key] = cells.get(key, 0) + 1
+    kx, ky = max(cells, key=cells.get)
+    cx, cy = kx * 40 + 20, ky * 40 + 20
+    patch = [(x, y) for x, y in pulsing if abs(x - cx) < 70 and abs(y - cy) < 70]
+    n = len(patch)
+    return (n, sum(x for x, _ in patch) / n, sum(y for _, y in patch) / n)
 
 
 def xwd_rows(screen, step=1):
@@ -224,7 +248,7 @@ class Session:
             write_png(dst, xwd_rows(screen))
             self.thumbs.append(xwd_rows(screen, 4))
             self.log.write(f"snapshot {os.path.basename(dst)}: arrow {guide_side(screen)}, "
-                           f"glow {glowing_spot(screen)}\n")
+                           f"pink {len(pink_pixels(screen))}\n")
         except (OSError, ValueError) as e:
             print(f"snapshot failed: {e}", file=sys.stderr)
 
@@ -250,7 +274,7 @@ class Session:
         duration = self.rng.uniform(2.0, 4.0)
         period = self.rng.uniform(0.8, 1.5)
         span = self.rng.uniform(0.7, 1.05)
-        x_from = state["x"]
+        x_from, y_from = state["x"], state.get("y", 0.0)
         x_to = self.rng.choice([-1.05, -0.8, -0.5, 0.0, 0.5, 0.8, 1.05]) * reach_x
         steps = []
         t, dt = 0.0, 1 / 60
@@ -261,18 +285,28 @@ class Session:
             state["phase"] += dt * 2 * math.pi / period
             tilt = 0.5 + 0.5 * span * math.sin(state["phase"])
             y = -reach_up + (reach_up + reach_down) * tilt + self.rng.uniform(-3, 3)
+            y = y_from + (y - y_from) * min(t / 0.3, 1.0)
             steps.append(self.point(cx + x, cy + y))
             t += dt
-        state["x"] = max(-reach_x, min(reach_x, x_to))
-        self.drag(steps, dt)
+        self.drag(steps, dt, state)
         time.sleep(self.rng.uniform(0.15, 0.45))
 
-    def drag(self, steps, dt):
+    def drag(self, steps, dt, state):
+        """Presses, moves through `steps` and lifts. The gun's offset from rest ends where the
+        game puts it: the offset it had plus the finger's way from press to lift, held within
+        the drag's range (the finger going past the range moves nothing, but the way back
+        counts from where the finger is). `state` keeps that offset (x, y from the top)."""
         cmd = ["mousemove", *steps[0], "mousedown", 1]
         for p in steps[1:]:
             cmd += ["mousemove", *p, "sleep", dt]
         cmd += ["mouseup", 1]
         self.xdo(*cmd)
+        reach_x = 0.35 * self.w
+        reach_up, reach_down = self.tilt_reach()
+        x = state["x"] + steps[-1][0] - steps[0][0]
+        y = state.get("y", 0.0) + steps[-1][1] - steps[0][1]
+        state["x"] = max(-reach_x, min(reach_x, x))
+        state["y"] = max(-reach_up, min(reach_down, y))
 
     def tilt_reach(self):
         """How far the thumb goes up and down from rest: 0.7 of the screen's height, shared out
@@ -280,17 +314,20 @@ class Session:
         return 0.7 * self.h * TILT_UP / TILT_SPAN, 0.7 * self.h * TILT_DOWN / TILT_SPAN
 
     def aim(self, spot, state):
-        """Scrubs round the glowing pieces: the jet's hit moves the way the finger does, about as
-        far sideways and a third as far up and down (from the gun at rest it hits at about 0.49
-        of the screen's height, seen on the Cake), so the thumb goes to the spot's offset from
-        there and circles round it, wider each time the glow stays put."""
+        """Scrubs round the glowing pieces: the jet's hit moves the way the finger does, about
+        0.84 times as far sideways and 0.41-0.48 times as far up and down (nearer faces less);
+        from the gun at rest it hits at 0.47-0.50 of the screen's height. Measured by casting
+        the jet onto walls through the model's middle and 0.6 in front of it. So the thumb goes
+        to the spot's offset from there and circles round it, wider each time the glow stays
+        put."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
         reach_up, reach_down = self.tilt_reach()
         _, gx, gy = spot
         tries = state["aim_tries"]
-        tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.0))
-        ty = max(-reach_up, min(reach_down, (gy - self.h * 0.49) * 3.0))
+        self.log.write(f"aim at {spot[0]} pixels round ({gx:.0f}, {gy:.0f}), try {tries}\n")
+        tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.2))
+        ty = max(-reach_up, min(reach_down, (gy - self.h * 0.48) * 2.2))
         wide = min(0.2 + 0.15 * tries, 0.8)
         rx, ry = wide * reach_x, wide * (reach_up + reach_down) * 0.5
         x_from, y_from = state["x"], state.get("y", 0.0)
@@ -305,8 +342,7 @@ class Session:
             y = y_from + (ty - y_from) * ease + ease * ry * math.sin(ang)
             steps.append(self.point(cx + x, cy + y))
             t += dt
-        state["x"], state["y"] = x, y
-        self.drag(steps, dt)
+        self.drag(steps, dt, state)
         self.aims += 1
         time.sleep(self.rng.uniform(0.15, 0.35))
 
@@ -317,6 +353,7 @@ class Session:
         reach_x = 0.35 * self.w
         reach_up, reach_down = self.tilt_reach()
         x_from, x_to = state["x"], side * reach_x * 1.05
+        y_from = state.get("y", 0.0)
         steps, dt = [], 1 / 60
         hold = self.rng.uniform(1.5, 2.5)
         period = self.rng.uniform(0.8, 1.5)
@@ -325,10 +362,10 @@ class Session:
             x = x_from + (x_to - x_from) * min(t / 0.4, 1.0)
             state["phase"] += dt * 2 * math.pi / period
             y = -reach_up + (reach_up + reach_down) * (0.5 + 0.45 * math.sin(state["phase"]))
+            y = y_from + (y - y_from) * min(t / 0.3, 1.0)
             steps.append(self.point(cx + x, cy + y))
             t += dt
-        state["x"] = side * reach_x
-        self.drag(steps, dt)
+        self.drag(steps, dt, state)
         self.arrow_follows += 1
         time.sleep(self.rng.uniform(0.15, 0.35))
 
@@ -360,10 +397,13 @@ class Session:
             side = guide_side(screen) if a.follow_guide else 0
             spot = (0, 0.0, 0.0)
             if a.follow_guide:
-                spot = glowing_spot(screen)
-                if spot[0] < 6:
-                    time.sleep(0.3)  # the glow pulses: look once more in its pink half
-                    spot = max(spot, glowing_spot(read_xwd(fb)))
+                # The glow pulses at 1.6 Hz: three looks a quarter of its period apart catch
+                # it both pink and not, whatever its phase.
+                screens = [screen]
+                for _ in range(2):
+                    time.sleep(0.16)
+                    screens.append(read_xwd(fb))
+                spot = glowing_spot(screens)
             if spot[0] >= 6:
                 last = state.get("spot")
                 same = last and abs(last[0] - spot[0]) < 0.15 * last[0] + 5
