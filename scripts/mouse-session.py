@@ -406,17 +406,24 @@ class Session:
                 spot = glowing_spot(screens)
             if spot[0] >= 6:
                 last = state.get("spot")
-                same = last and abs(last[0] - spot[0]) < 0.15 * last[0] + 5
+                same = last and math.hypot(last[1] - spot[1], last[2] - spot[2]) < 60
                 state["aim_tries"] = state.get("aim_tries", 0) + 1 if same else 0
                 state["spot"] = spot
-            if spot[0] >= 6 and not (side and state["aim_tries"] >= 3):
+            # With the arrow showing, most of the glow is round the back: wash what is in view
+            # once, then turn the model. A glow that stays after two aims is in view but out of
+            # the jet's way (a seat behind a sofa's back): a sweep turns the model round to it.
+            stuck = state.get("aim_tries", 0) >= 2 and state.get("last") == "aim"
+            if spot[0] >= 6 and not (side and state.get("last") == "aim") and not stuck:
                 self.aim(spot, state)
+                state["last"] = "aim"
             elif side:
+                state["last"] = "arrow"
                 if self.arrow_follows % 5 == 0:
                     self.snap(f"arrow-{self.arrow_follows:03d}-{'left' if side < 0 else 'right'}.png")
                 self.follow_arrow(side, state)
             else:
                 self.stroke(state)
+                state["last"] = "stroke"
             if time.time() - self.last_snap >= a.snap_every:
                 self.last_snap = time.time()
                 self.snap()
