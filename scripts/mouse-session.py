@@ -98,7 +98,7 @@ def pink_pixels(screen):
         row = px[y * stride : y * stride + width * 4]
         for x in range(0, width, 3):
             b, g, r = row[x * 4], row[x * 4 + 1], row[x * 4 + 2]
-            if not (r > 185 and g > 55 and b > g + 20 and r - g > 55 and b > 0.45 * r):
+            if not (r > 185 and g > 55 and b > g + 8 and r - g > 50 and b > 0.45 * r):
                 continue  # deep reds and purples (a car's tail lights) are not the glow
             if min(abs(r - sr) + abs(g - sg) + abs(b - sb) for sr, sg, sb in skies) < 30:
                 continue
