@@ -349,6 +349,28 @@ inline constexpr LaneLists MakeLaneLists() {
 }
 inline constexpr LaneLists kLaneLists = MakeLaneLists();
 
+// The two ends of the list step, shared by its forms. AppendInReach lists the rows of a group of
+// eight whose lanes in reach are the bits of `near`, `first` holding the group's first row in
+// every lane: one lookup and one store, and the list grows by their count. ListRestInReach lists
+// rows `from` to `rows` (a block's last, fewer than eight) one by one after the `found` before
+// them, and answers the list's length.
+inline uint16_t* AppendInReach(uint16_t* __restrict out, unsigned near, Rows8 first) {
+    Rows8 list;
+    std::memcpy(&list, kLaneLists.lanes[near], sizeof list);
+    list += first;
+    std::memcpy(out, &list, sizeof list);
+    return out + kLaneLists.count[near];
+}
+inline int ListRestInReach(const Ecs::Position* __restrict block, int from, int rows,
+                           Engine::Vec3 hit, float radiusSq, uint16_t* __restrict inReach,
+                           int found) {
+    for (int i = from; i < rows; ++i) {
+        inReach[found] = uint16_t(i);
+        found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
+    }
+    return found;
+}
+
 // The rows of one block closer to `hit` than sqrt(radiusSq), in ascending order, written to
 // `inReach` (room for `rows` entries, rows <= 65,536); returns how many. Eight rows at a time on
 // vectors (InReach4), listed without a branch: the eight lanes' bits pick from a table the rows in
@@ -371,19 +393,10 @@ inline int ListInReach(const Ecs::Position* __restrict block, int rows, Engine::
     for (const Ecs::Position *p = block, *end = block + groups; p != end; p += 8) {
         const unsigned near = LaneBits4(InReach4(p, hx, hy, hz, r2)) |
                               LaneBits4(InReach4(p + 4, hx, hy, hz, r2)) << 4;
-        Rows8 list;
-        std::memcpy(&list, kLaneLists.lanes[near], sizeof list);
-        list += first;
-        std::memcpy(out, &list, sizeof list);
-        out += kLaneLists.count[near];
+        out = AppendInReach(out, near, first);
         first += eight;
     }
-    int found = int(out - inReach);
-    for (int i = groups; i < rows; ++i) {
-        inReach[found] = uint16_t(i);
-        found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
-    }
-    return found;
+    return ListRestInReach(block, groups, rows, hit, radiusSq, inReach, int(out - inReach));
 }
 
 // ListInReach's list, eight rows per step on 256-bit vectors: the same arithmetic lane by lane

@@ -56,20 +56,10 @@ __attribute__((target("avx2"))) int ListInReach8(const Ecs::Position* __restrict
         const Mask8 inside = dx * dx + dy * dy + dz * dz < r2;
         Float8 bits;
         std::memcpy(&bits, &inside, sizeof bits);
-        const auto near = static_cast<unsigned>(__builtin_ia32_movmskps256(bits));
-        Rows8 list;
-        std::memcpy(&list, kLaneLists.lanes[near], sizeof list);
-        list += first;
-        std::memcpy(out, &list, sizeof list);
-        out += kLaneLists.count[near];
+        out = AppendInReach(out, static_cast<unsigned>(__builtin_ia32_movmskps256(bits)), first);
         first += eight;
     }
-    int found = int(out - inReach);
-    for (int i = groups; i < rows; ++i) {
-        inReach[found] = uint16_t(i);
-        found += int(HitDistanceSq(block[i].Value, hit) < radiusSq);
-    }
-    return found;
+    return ListRestInReach(block, groups, rows, hit, radiusSq, inReach, int(out - inReach));
 }
 
 #else
