@@ -237,9 +237,10 @@ void BM_ReleasePlain(benchmark::State& state) {
     SetCounters(state, n);
 }
 
-// The release scan alone, over n positions in one array, one thread: the vector scan of
-// ReleaseDirt against the scalar branch-free compress it replaced (kept here as the reference),
-// with the steady state's pieces in reach already falling.
+// The release pass alone, over n positions in one array, one thread: ReleaseDirt against the same
+// pass listing with the scalar branch-free compress it replaced (kept here as the reference). The
+// steady state's pieces in reach are already falling and have not moved: the worst case, in which
+// every listed row's state is read for nothing and nothing has brought it into cache.
 int ScalarCompressScan(const Ecs::Position* pos, int rows, Engine::Vec3 hit, float r2,
                        uint16_t* inReach) {
     int found = 0;
@@ -264,6 +265,21 @@ struct ScanPieces {
     }
 };
 
+// ReleaseDirt with the scalar compress as its list step: the release pass as it was before the
+// vector scans, to compare whole passes within one run.
+template <class Report>
+void ReleaseDirtScalar(const Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                       DirtMoveData* __restrict move, int count, int firstIndex, Engine::Vec3 hit,
+                       float radiusSq, DirtRandom& rng, Report&& report) {
+    constexpr int kBlock = 1024;
+    uint16_t inReach[kBlock];
+    for (int base = 0; base < count; base += kBlock) {
+        const int rows = std::min(kBlock, count - base);
+        const int found = ScalarCompressScan(pos + base, rows, hit, radiusSq, inReach);
+        ReleaseListed(pos, rot, move, base, inReach, found, firstIndex, hit, rng, report);
+    }
+}
+
 void BM_ReleaseScanVector(benchmark::State& state) {
     const int n = int(state.range(0));
     ScanPieces d(n);
@@ -280,13 +296,12 @@ void BM_ReleaseScanVector(benchmark::State& state) {
 void BM_ReleaseScanScalar(benchmark::State& state) {
     const int n = int(state.range(0));
     ScanPieces d(n);
-    uint16_t inReach[1024];
     for (auto _ : state) {
-        int found = 0;
-        for (int base = 0; base < n; base += 1024)
-            found += ScalarCompressScan(d.pos.data() + base, std::min(1024, n - base), kHit, 0.08f,
-                                        inReach);
-        benchmark::DoNotOptimize(found);
+        DirtRandom rng;
+        int released = 0;
+        ReleaseDirtScalar(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, 0.08f, rng,
+                          [&](int) { ++released; });
+        benchmark::DoNotOptimize(released);
     }
     SetCounters(state, n);
 }
@@ -391,8 +406,8 @@ BENCHMARK(BM_ReleaseScanBranchy)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMi
 // The same scans over the game's layout: the pieces in the entity framework's chunks, made from
 // a list sorted by height (as the point tool writes it) of 100,000 points and, for more, that list
 // repeated with the loader's jitter (as --dirt-scale does). Sorted rows make the pieces in reach
-// come in runs. Mode 0: the scalar compress (the reference), 1: the branchy vector scan it was
-// replaced with, 2: ReleaseDirt. Steady state as above, one thread.
+// come in runs. Mode 0: the pass listing with the scalar compress (the reference), 1: with the
+// branchy vector scan it was replaced with, 2: ReleaseDirt. Steady state as above, one thread.
 struct GameLayoutWorld {
     Ecs::World world;
     Ecs::EntityQuery dirt;
@@ -426,16 +441,15 @@ void BM_ReleaseScanGameLayout(benchmark::State& state) {
     const int mode = int(state.range(0)), n = int(state.range(1));
     GameLayoutWorld w(n);
     Ecs::EntityManager& em = w.world.GetEntityManager();
-    uint16_t inReach[1024];
     for (auto _ : state) {
         int found = 0;
         Ecs::Run(em, w.dirt, [&](const Ecs::ChunkView& c, int first) {
             const Ecs::Position* pos = c.Read<Ecs::Position>();
             const int rows = c.Count();
             if (mode == 0) {
-                for (int base = 0; base < rows; base += 1024)
-                    found += ScalarCompressScan(pos + base, std::min(1024, rows - base), kHit,
-                                                0.08f, inReach);
+                DirtRandom rng;
+                ReleaseDirtScalar(pos, c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(), rows,
+                                  first, kHit, 0.08f, rng, [&](int) { ++found; });
             } else if (mode == 1) {
                 DirtRandom rng;
                 ReleaseDirtBranchy(pos, c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(), rows,
@@ -460,7 +474,8 @@ BENCHMARK(BM_ReleaseScanGameLayout)
 // A quarter of the pieces have landed, scattered, as in a level partly washed; the pieces turn
 // into the jet's reach, so each frame releases some. (2 - 0) / n is what the release scan adds
 // to the frame once it runs on rows the motion has just brought into cache; 3 is 2 with the
-// branchy scan ReleaseDirt used before (ReleaseDirtBranchy), to compare within one run.
+// branchy scan ReleaseDirt used before (ReleaseDirtBranchy) and 4 with the scalar compress before
+// that (ReleaseDirtScalar), to compare within one run.
 void BM_ChunkFrame(benchmark::State& state) {
     const int mode = int(state.range(0)), n = int(state.range(1));
     constexpr int kChunkRows = 14000;
@@ -483,12 +498,16 @@ void BM_ChunkFrame(benchmark::State& state) {
                                    report);
                 continue;
             }
-            if (mode == 3) {
+            if (mode >= 3) {
                 for (int b = 0; b < rows; b += 1024) {
                     const int blockRows = std::min(1024, rows - b);
                     MoveDirt(pos + b, rot + b, move + b, blockRows, kDt, kDt * kSpeed);
-                    ReleaseDirtBranchy(pos + b, rot + b, move + b, blockRows, base + b, kHit, 0.08f,
-                                       rng, report);
+                    if (mode == 3)
+                        ReleaseDirtBranchy(pos + b, rot + b, move + b, blockRows, base + b, kHit,
+                                           0.08f, rng, report);
+                    else
+                        ReleaseDirtScalar(pos + b, rot + b, move + b, blockRows, base + b, kHit,
+                                          0.08f, rng, report);
                 }
                 continue;
             }
@@ -501,7 +520,7 @@ void BM_ChunkFrame(benchmark::State& state) {
     SetCounters(state, n);
 }
 BENCHMARK(BM_ChunkFrame)
-    ->ArgsProduct({{0, 1, 2, 3}, {265000, 1000000}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {265000, 1000000}})
     ->Unit(benchmark::kMicrosecond);
 
 // One frame of play with both jobs: motion, then the release pass that waits for it.
