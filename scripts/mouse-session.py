@@ -83,9 +83,9 @@ def guide_side(screen):
 
 def pink_pixels(screen):
     """The glow-pink pixels of a screen, every third pixel of every third row from 0.18 to 0.9 of
-    its height. The glow pulses from yellow to hot pink and is lit like the model, so its pink
-    runs from pale to deep; the sky's own colour (some skies are pink) is left out by its distance
-    from the sky at the same height at the screen's left and right edges."""
+    its height. The glow pulses from yellow through salmon to hot pink; the pink end is what is
+    taken, and the sky's own colour (some skies are pink) is left out by its distance from the
+    sky at the same height at the screen's left and right edges."""
     width, height, stride, px = screen
 
     def at(x, y):

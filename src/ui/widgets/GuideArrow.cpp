@@ -17,12 +17,10 @@ void Show(Engine::UI::Text* text, bool on, float wave) {
     Engine::GameObject* mark = text->gameObject();
     if (mark->ActiveSelf() != on) mark->SetActive(on);
     if (!on) return;
-    // Grows and fades with the pulse, so it catches the eye without covering the model.
+    // Grows and shrinks with the pulse, so it catches the eye. It stays opaque: the mark's fill
+    // is drawn over its own dark outline, so a faded fill reads as a dull olive, not yellow.
     const float scale = 0.85f + 0.3f * wave;
     mark->transform()->SetLocalScale({scale, scale, 1});
-    Engine::Color c = text->GetColor();
-    c.a = 0.65f + 0.35f * wave;
-    text->SetColor(c);
 }
 }  // namespace
 

@@ -25,8 +25,12 @@ public:
     static constexpr float kPulseHz = 1.6f;
     static constexpr float kScaleLow = 1.25f;
     static constexpr float kScaleHigh = 1.7f;
-    static constexpr Engine::Color kColorLow{1.0f, 0.86f, 0.1f, 1.0f};    // warm yellow
-    static constexpr Engine::Color kColorHigh{1.0f, 0.25f, 0.75f, 1.0f};  // hot pink
+    // Material colours are linear and written to the screen as sRGB, so these are the linear
+    // values of warm yellow (255, 219, 25) and hot pink (255, 64, 191) on the screen. Taken as
+    // they stand on the screen, they came out pale yellow and a light lilac, close to the pale
+    // pink of some skies.
+    static constexpr Engine::Color kColorLow{1.0f, 0.708f, 0.0097f, 1.0f};   // warm yellow
+    static constexpr Engine::Color kColorHigh{1.0f, 0.0513f, 0.521f, 1.0f};  // hot pink
 
     void SetOn(bool on);
     bool On() const { return _on; }
