@@ -309,6 +309,31 @@ TEST_F(SettingsStoreTest, InvalidFilesAreMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// A whole store in a rollback journal (copied by a backup tool, or last written where the log
+// could not be used) is switched to the log on open; its first session saves like any other.
+TEST_F(SettingsStoreTest, StoreInARollbackJournalOpensWritesAndSaves) {
+    fs::create_directories(File().parent_path());
+    MakeDatabase(File(),
+                 "PRAGMA journal_mode = DELETE;"
+                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
+                 "  value CHECK (typeof(value) IN ('integer', 'text'))) WITHOUT ROWID;"
+                 "PRAGMA application_id = 1465075761; PRAGMA user_version = 1;"
+                 "INSERT INTO settings VALUES ('NorCurLevel', 5);");
+    LogCapture log;
+    {
+        SettingsStore store(File());
+        EXPECT_EQ(store.GetInt("NorCurLevel"), 5);
+        // A session that saves before its first write (a pause right after launch).
+        EXPECT_TRUE(store.Save());
+        store.SetInt("PlayerCoin", 80);
+        EXPECT_TRUE(store.Save());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(AsideFiles().empty());
+    SettingsStore reopened(File());
+    EXPECT_EQ(reopened.GetInt("PlayerCoin"), 80);
+}
+
 TEST_F(SettingsStoreTest, EmptyFileIsAFreshStore) {
     WriteFile(File(), "");
     LogCapture log;

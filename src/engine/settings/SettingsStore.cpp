@@ -384,6 +384,14 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
         values.clear();
         return FaultFrom(h, rc);
     }
+    // A store just switched from a rollback journal has not opened its log yet, and a checkpoint
+    // before the first read or write would fail as locked: read once now so a Save() at once
+    // (a pause right after launch) checkpoints like any other.
+    int64_t schemaVersion = 0;
+    if ((rc = QueryInt(h, "PRAGMA schema_version", schemaVersion)) != SQLITE_OK) {
+        values.clear();
+        return FaultFrom(h, rc);
+    }
     out = std::move(db);
     return {};
 }
