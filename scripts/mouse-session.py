@@ -41,7 +41,8 @@ TILT_UP, TILT_DOWN = 21, 18
 TILT_SPAN = TILT_UP + TILT_DOWN
 
 STARTED = re.compile(r"^level (\d+): id (\d+), mode (\d+), started at frame (\d+)")
-COMPLETE = re.compile(r"^level (\d+): complete after (\d+) frames \((\d+) above 95 %, (\d+) guided\)")
+COMPLETE = re.compile(r"^level (\d+): complete after (\d+) frames \((\d+) above 95 %, (\d+) guided\)"
+                      r", ([\d.]+) s \(([\d.]+) s above 95 %\)")
 
 
 def read_xwd(xwd_path):
@@ -413,6 +414,7 @@ class Session:
             # once, then turn the model. A glow that stays after two aims is in view but out of
             # the jet's way (a seat behind a sofa's back): a sweep turns the model round to it.
             stuck = state.get("aim_tries", 0) >= 2 and state.get("last") == "aim"
+            self.log.write(f"{time.time() - t0:6.1f} s: glow {spot[0]} px, arrow {side}\n")
             if spot[0] >= 6 and not (side and state.get("last") == "aim") and not stuck:
                 self.aim(spot, state)
                 state["last"] = "aim"
@@ -437,9 +439,11 @@ class Session:
         if not complete:
             return dict(level=level, id=lid, mode=mode, won=False, seconds=seconds,
                         arrow_follows=self.arrow_follows, aims=self.aims)
-        frames, above = int(complete.group(2)), int(complete.group(3))
+        # The game's own clock says how long the level was above 95 %: its last stretch runs at
+        # a higher frame rate than its start, so a share of the frames would overstate it.
+        frames, above = int(complete.group(2)), float(complete.group(6))
         return dict(level=level, id=lid, mode=mode, won=True, seconds=seconds,
-                    above95=seconds * above / max(frames, 1), frames=frames,
+                    game_seconds=float(complete.group(5)), above95=above, frames=frames,
                     arrow_follows=self.arrow_follows, aims=self.aims)
 
 

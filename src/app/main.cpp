@@ -281,7 +281,9 @@ long HeapInUseKb() {
 
 // One line per level played: when it started, its id, the memory at that moment, and how many
 // frames it took to complete, of them how many above 95 % of the threshold and with the
-// remaining-dirt guide on.
+// remaining-dirt guide on; then the same in game seconds. Frames are not a clock in real-time
+// play: a level's last stretch, with little dirt left to draw, runs at a higher frame rate than
+// its start, so a share of frames overstates the share of time.
 class LevelStats {
 public:
     void Tick() {
@@ -289,7 +291,12 @@ public:
         const ELevelState state = LevelManager::Instance().LevelState();
         const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
         if (state == ELevelState::Play && control && control->TmpMaxDirtCount() > 0) {
-            if (control->CleanDirtCount() * 100 > control->TmpMaxDirtCount() * 95) ++_above95;
+            const double dt = Engine::GameClock::DeltaTime();
+            _seconds += dt;
+            if (control->CleanDirtCount() * 100 > control->TmpMaxDirtCount() * 95) {
+                ++_above95;
+                _above95Seconds += dt;
+            }
             if (LevelManager::Instance().Guide().On()) ++_guided;
         }
         if (state == _last) return;
@@ -302,15 +309,19 @@ public:
             _startFrame = frame;
             _above95 = 0;
             _guided = 0;
+            _seconds = 0;
+            _above95Seconds = 0;
             std::printf(
                 "level %d: id %u, mode %d, started at frame %llu, RSS %ld kB, heap in use %ld kB\n",
                 ++_levels, id, static_cast<int>(LevelManager::Instance().LevelMode()),
                 static_cast<unsigned long long>(frame), ResidentKb(), HeapInUseKb());
         } else if (state == ELevelState::Complete) {
-            std::printf("level %d: complete after %llu frames (%llu above 95 %%, %llu guided)\n",
-                        _levels, static_cast<unsigned long long>(frame - _startFrame),
-                        static_cast<unsigned long long>(_above95),
-                        static_cast<unsigned long long>(_guided));
+            std::printf(
+                "level %d: complete after %llu frames (%llu above 95 %%, %llu guided), %.1f s "
+                "(%.1f s above 95 %%)\n",
+                _levels, static_cast<unsigned long long>(frame - _startFrame),
+                static_cast<unsigned long long>(_above95), static_cast<unsigned long long>(_guided),
+                _seconds, _above95Seconds);
         }
         std::fflush(stdout);
         _last = state;
@@ -321,6 +332,8 @@ private:
     uint64_t _startFrame = 0;
     uint64_t _above95 = 0;
     uint64_t _guided = 0;
+    double _seconds = 0;
+    double _above95Seconds = 0;
     int _levels = 0;
     bool _shownProgress = false;
 };
