@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "washing/flux/DirtGuide.h"
 #include "washing/flux/DirtLook.h"
 
 using namespace GameLogic::Flux;
@@ -39,6 +40,27 @@ TEST(DirtLook, PicksThePaletteThatStandsOutAndMeasuresByArea) {
     const Engine::MeshData small = Quad(1, Engine::Color::White());
     const Engine::MeshData* parts[] = {&big, &small};
     EXPECT_NEAR(AlikeShare(parts, DirtTones(dirt, kDirtPalettes[0].tint)), 0.75, 1e-3);
+}
+
+// The guide's pulse starts from yellow unless the model is yellow, where yellow would vanish.
+TEST(DirtLook, GuidePulseStartsFromAColourTheModelDoesNotHave) {
+    struct Case {
+        const char* what;
+        Engine::Color model;
+        size_t low;
+    };
+    for (const Case& c : {Case{"a red car", {0.8f, 0.05f, 0.05f, 1.0f}, 0},
+                          Case{"a yellow duck", {1.0f, 0.75f, 0.03f, 1.0f}, 1},
+                          Case{"a sky-blue teapot", {0.02f, 0.6f, 1.0f, 1.0f}, 0}}) {
+        const Engine::MeshData model = Quad(1, c.model);
+        const Engine::MeshData* meshes[] = {&model};
+        EXPECT_EQ(PickPulseColour(meshes, DirtGuide::kColorsLow).index, c.low) << c.what;
+    }
+    // A red body with small yellow lamps (a twentieth of it) keeps the yellow pulse.
+    const Engine::MeshData body = Quad(std::sqrt(19.0f), {0.8f, 0.05f, 0.05f, 1.0f});
+    const Engine::MeshData lamps = Quad(1, {1.0f, 0.75f, 0.03f, 1.0f});
+    const Engine::MeshData* car[] = {&body, &lamps};
+    EXPECT_EQ(PickPulseColour(car, DirtGuide::kColorsLow).index, 0u);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "point-tool/GunReach.h"
 #include "point-tool/PointNormals.h"
 #include "washing/PointList.h"
+#include "washing/flux/DirtGuide.h"
 #include "washing/flux/DirtLook.h"
 
 namespace {
@@ -119,9 +120,14 @@ int main(int argc, char** argv) {
             const Engine::MeshData* model[] = {&*mesh};
             const auto choice = GameLogic::Flux::PickDirtPalette(model, *dirt);
             const bool hidden = choice.alike > GameLogic::Flux::kCamouflageLimit;
-            std::printf("%-40s dirt \"%s\", %5.1f %% of the surface looks like it%s\n",
-                        glb.filename().c_str(), GameLogic::Flux::kDirtPalettes[choice.index].name,
-                        100.0 * choice.alike, hidden ? "  DIRT DOES NOT STAND OUT" : "");
+            const auto pulse =
+                GameLogic::Flux::PickPulseColour(model, GameLogic::Flux::DirtGuide::kColorsLow);
+            std::printf(
+                "%-40s dirt \"%s\", %5.1f %% of the surface looks like it; guide pulse from %s "
+                "(%.1f %%)%s\n",
+                glb.filename().c_str(), GameLogic::Flux::kDirtPalettes[choice.index].name,
+                100.0 * choice.alike, pulse.index == 0 ? "yellow" : "cyan", 100.0 * pulse.alike,
+                hidden ? "  DIRT DOES NOT STAND OUT" : "");
             camouflaged = camouflaged || hidden;
         }
 

@@ -45,9 +45,9 @@ void DirtGuide::Step(Ecs::EntityManager& em, float time) {
 
     // 0..1..0 once per pulse, eased so the shell lingers at both ends.
     const float wave = 0.5f - 0.5f * std::cos(time * kPulseHz * 2.0f * Engine::kPi);
-    const Engine::Color color{kColorLow.r + (kColorHigh.r - kColorLow.r) * wave,
-                              kColorLow.g + (kColorHigh.g - kColorLow.g) * wave,
-                              kColorLow.b + (kColorHigh.b - kColorLow.b) * wave, 1.0f};
+    const Engine::Color color{_low.r + (kColorHigh.r - _low.r) * wave,
+                              _low.g + (kColorHigh.g - _low.g) * wave,
+                              _low.b + (kColorHigh.b - _low.b) * wave, 1.0f};
     Engine::Material material;
     material.color = color;
     material.vertexColors = false;

@@ -26,14 +26,21 @@ public:
     static constexpr float kScaleLow = 1.25f;
     static constexpr float kScaleHigh = 1.7f;
     // Material colours are linear and written to the screen as sRGB, so these are the linear
-    // values of warm yellow (255, 219, 25) and hot pink (255, 64, 191) on the screen. Taken as
-    // they stand on the screen, they came out pale yellow and a light lilac, close to the pale
-    // pink of some skies.
+    // values of warm yellow (255, 219, 25), sky cyan (25, 200, 255) and hot pink (255, 64, 191)
+    // on the screen. Taken as they stand on the screen, they came out pale yellow and a light
+    // lilac, close to the pale pink of some skies.
     static constexpr Engine::Color kColorLow{1.0f, 0.708f, 0.0097f, 1.0f};   // warm yellow
     static constexpr Engine::Color kColorHigh{1.0f, 0.0513f, 0.521f, 1.0f};  // hot pink
+    // The pulse's low end, by preference: on a yellow model (a duck) the yellow half of the pulse
+    // vanishes into the model, so the level picks the first of these that does not look like it.
+    static constexpr Engine::Color kColorsLow[] = {kColorLow, {0.0097f, 0.578f, 1.0f, 1.0f}};
 
     void SetOn(bool on);
     bool On() const { return _on; }
+
+    // The colour the pulse starts from and returns to (kColorLow until set).
+    void SetColorLow(Engine::Color color) { _low = color; }
+    Engine::Color ColorLow() const { return _low; }
 
     // Picks the attached pieces of `em` and submits their shells, pulsing at `time` seconds.
     // Does nothing while off.
@@ -44,6 +51,7 @@ public:
 
 private:
     bool _on = false;
+    Engine::Color _low = kColorLow;
     Ecs::EntityQuery _query;
     std::vector<Engine::Vec3> _positions;
     std::vector<Engine::Quat> _rotations;

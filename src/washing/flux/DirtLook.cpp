@@ -63,4 +63,16 @@ PaletteChoice PickDirtPalette(std::span<const Engine::MeshData* const> meshes,
     return best;
 }
 
+PaletteChoice PickPulseColour(std::span<const Engine::MeshData* const> meshes,
+                              std::span<const Engine::Color> colours) {
+    PaletteChoice best{0, 2.0};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const Engine::Vec3 tone[] = {ToSrgb(colours[i])};
+        const double share = AlikeShare(meshes, tone);
+        if (share <= kPulseAlikeLimit) return {i, share};
+        if (share < best.alike) best = {i, share};
+    }
+    return best;
+}
+
 }  // namespace GameLogic::Flux

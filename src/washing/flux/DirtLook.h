@@ -50,4 +50,13 @@ struct PaletteChoice {
 PaletteChoice PickDirtPalette(std::span<const Engine::MeshData* const> meshes,
                               const Engine::MeshData& dirt);
 
+// Largest share of a model's surface that may look like the guide's pulse colour: a few small
+// parts (a car's headlights) do not hide the pulse, a yellow body does.
+inline constexpr double kPulseAlikeLimit = 0.1;
+
+// Of `colours` (linear, in order of preference), the first that looks like at most
+// kPulseAlikeLimit of the model's surface; when none does, the one that looks like least of it.
+PaletteChoice PickPulseColour(std::span<const Engine::MeshData* const> meshes,
+                              std::span<const Engine::Color> colours);
+
 }  // namespace GameLogic::Flux

@@ -88,6 +88,7 @@ void FluxHandler::ContrastDirtWith(const Engine::GameObject* model) {
     material.color = kDirtPalettes[choice.index].tint;
     Engine::Renderer::Instance().SetMaterial(_dirtLook.material, material);
     _dirtPalette = choice.index;
+    _guide.SetColorLow(DirtGuide::kColorsLow[PickPulseColour(meshes, DirtGuide::kColorsLow).index]);
 }
 
 Engine::WorldPhases FluxHandler::FramePhases() {
