@@ -84,9 +84,9 @@ def guide_side(screen):
 
 def pink_pixels(screen):
     """The glow-pink pixels of a screen, every third pixel of every third row from 0.18 to 0.9 of
-    its height. The glow pulses from yellow through salmon to hot pink; the pink end is what is
-    taken, and the sky's own colour (some skies are pink) is left out by its distance from the
-    sky at the same height at the screen's left and right edges."""
+    its height. The glow pulses from yellow (cyan on a yellow model) to hot pink; the pink end is
+    what is taken, and the sky's own colour (some skies are pink) is left out by its distance from
+    the sky at the same height at the screen's left and right edges."""
     width, height, stride, px = screen
 
     def at(x, y):
@@ -319,7 +319,8 @@ class Session:
         0.84 times as far sideways and 0.41-0.48 times as far up and down (nearer faces less);
         from the gun at rest it hits at 0.47-0.50 of the screen's height. Measured by casting
         the jet onto walls through the model's middle and 0.6 in front of it. So the thumb goes
-        to the spot's offset from there and circles round it, wider each time the glow stays
+        to the spot's offset from there and circles round it for a second or so, then looks again
+        (an eye on the jet stops scrubbing a spot that has gone), wider each time the glow stays
         put."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
@@ -329,11 +330,11 @@ class Session:
         self.log.write(f"aim at {spot[0]} pixels round ({gx:.0f}, {gy:.0f}), try {tries}\n")
         tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.2))
         ty = max(-reach_up, min(reach_down, (gy - self.h * 0.48) * 2.2))
-        wide = min(0.2 + 0.15 * tries, 0.8)
+        wide = min(0.2 + 0.075 * tries, 0.8)
         rx, ry = wide * reach_x, wide * (reach_up + reach_down) * 0.5
         x_from, y_from = state["x"], state.get("y", 0.0)
         steps, dt = [], 1 / 60
-        hold = self.rng.uniform(1.8, 2.6)
+        hold = self.rng.uniform(1.0, 1.4)
         period = self.rng.uniform(0.7, 1.1)
         t = 0.0
         while t <= hold:
@@ -398,10 +399,11 @@ class Session:
             side = guide_side(screen) if a.follow_guide else 0
             spot = (0, 0.0, 0.0)
             if a.follow_guide:
-                # The glow pulses at 1.6 Hz: three looks a quarter of its period apart catch
-                # it both pink and not, whatever its phase.
+                # The glow pulses at 1.6 Hz and reads pink for under half its period (0.44):
+                # four looks a quarter of the period apart catch it both pink and not, whatever
+                # its phase; three, half a period in all, could all miss the pink.
                 screens = [screen]
-                for _ in range(2):
+                for _ in range(3):
                     time.sleep(0.16)
                     screens.append(read_xwd(fb))
                 spot = glowing_spot(screens)
@@ -411,9 +413,9 @@ class Session:
                 state["aim_tries"] = state.get("aim_tries", 0) + 1 if same else 0
                 state["spot"] = spot
             # With the arrow showing, most of the glow is round the back: wash what is in view
-            # once, then turn the model. A glow that stays after two aims is in view but out of
+            # once, then turn the model. A glow that stays after four aims is in view but out of
             # the jet's way (a seat behind a sofa's back): a sweep turns the model round to it.
-            stuck = state.get("aim_tries", 0) >= 2 and state.get("last") == "aim"
+            stuck = state.get("aim_tries", 0) >= 4 and state.get("last") == "aim"
             self.log.write(f"{time.time() - t0:6.1f} s: glow {spot[0]} px, arrow {side}\n")
             if spot[0] >= 6 and not (side and state.get("last") == "aim") and not stuck:
                 self.aim(spot, state)
