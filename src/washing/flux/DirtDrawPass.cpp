@@ -47,7 +47,7 @@ size_t DirtDrawPass::Copy(Ecs::EntityManager& em) {
     size_t rows = 0;
     Ecs::Run(em, _dirt, [&](const Ecs::ChunkView& chunk, int) {
         _chunks.push_back({chunk.Read<Ecs::Position>(), chunk.Read<Ecs::Rotation>(),
-                           chunk.Read<DirtMoveData>(), chunk.Count(), 0});
+                           chunk.Read<DirtMoveData>(), chunk.Count(), 0, false});
         rows += size_t(chunk.Count());
     });
     if (rows == 0) return 0;
@@ -78,6 +78,7 @@ size_t DirtDrawPass::Copy(Ecs::EntityManager& em) {
         Ecs::Detail::TakeOver(this);
         for (size_t i = r.begin(); i != r.end(); ++i) {
             const VisibleRows v = CountVisibleDirt(_chunks[i].move, _chunks[i].count);
+            _chunks[i].all = v.count == _chunks[i].count;
             _chunks[i].first = size_t(v.count);
             _chunks[i].count = v.end;  // the copy stops at the last drawn row: no stray record
         }
@@ -99,7 +100,10 @@ size_t DirtDrawPass::Copy(Ecs::EntityManager& em) {
         Ecs::Detail::TakeOver(this);
         for (size_t i = r.begin(); i != r.end(); ++i) {
             const ChunkRows& c = _chunks[i];
-            CopyVisibleDirt(c.pos, c.rot, c.move, c.count, out + c.first);
+            if (c.all)
+                CopyAllDirt(c.pos, c.rot, c.count, out + c.first);
+            else
+                CopyVisibleDirt(c.pos, c.rot, c.move, c.count, out + c.first);
         }
         Ecs::Detail::HandOver(this);
     });

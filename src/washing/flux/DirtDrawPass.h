@@ -40,6 +40,7 @@ private:
         const DirtMoveData* move;
         int count;     // rows to copy
         size_t first;  // where the chunk's first drawn row goes
+        bool all;      // every row is drawn: the copy need not read the states again
     };
     Ecs::EntityQuery _dirt;
     Ecs::EntityQuery _configs;

@@ -541,4 +541,14 @@ inline int CopyVisibleDirt(const Ecs::Position* __restrict pos, const Ecs::Rotat
     return k;
 }
 
+// Copies the first `count` rows to `out`, all of them drawn: the copy of a chunk whose every
+// piece is drawn, without reading the states a second time.
+inline void CopyAllDirt(const Ecs::Position* __restrict pos, const Ecs::Rotation* __restrict rot,
+                        int count, Engine::InstanceRecord* __restrict out) {
+    for (int i = 0; i < count; ++i) {
+        out[i].position = pos[i].Value;
+        out[i].rotation = rot[i].Value;
+    }
+}
+
 }  // namespace GameLogic::Flux
