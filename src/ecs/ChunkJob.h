@@ -37,12 +37,19 @@ struct JobOptions {
     // Jobs over fewer rows run at once on the calling thread when nothing is in their way: a
     // fork and join over all workers costs more than it saves below this size.
     int inlineBelowRows = 16 * 1024;
+    // Chunks of more rows than this are handed to the tasks in parts of about this many (0:
+    // whole chunks). Large chunks hold some 14,000 rows, so a job over a few of them would
+    // leave workers idle. Only for bodies that treat every row alike and keep nothing per
+    // chunk: such a body sees a chunk as several views, each with its own first index.
+    int splitChunksAbove = 0;
 };
 
 namespace Detail {
 struct ChunkSpan {
     Chunk* chunk;
     int firstIndex;
+    uint32_t firstRow;
+    uint32_t rows;
 };
 
 // f(chunk, firstIndex) for every chunk holding a match, in listing order; returns the rows.
@@ -85,21 +92,30 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
     }
 
     std::vector<Detail::ChunkSpan> chunks;
-    Detail::ForEachChunkSpan(em, query, [&](Chunk* c, int first) { chunks.push_back({c, first}); });
-    // Chunks come in two sizes: the grain follows the rows a chunk holds on average.
+    const uint32_t split = uint32_t(std::max(options.splitChunksAbove, 0));
+    Detail::ForEachChunkSpan(em, query, [&](Chunk* c, int first) {
+        const uint32_t parts = split > 0 ? (c->count + split - 1) / split : 1;
+        for (uint32_t p = 0; p < parts; ++p) {
+            const uint32_t begin = c->count * p / parts, end = c->count * (p + 1) / parts;
+            chunks.push_back({c, first + int(begin), begin, end - begin});
+        }
+    });
+    // Chunks come in two sizes: the grain follows the rows a span holds on average.
     size_t rowsPerChunk = std::max<size_t>(1, size_t(rows) / chunks.size());
     size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerChunk);
     auto work = [chunks = std::move(chunks), fn = std::move(fn), qd, grain]() {
         // The chunk list's address is the hand-off token between the pieces of the loop.
         Detail::HandOver(&chunks);
-        tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks.size(), grain),
-                          [&](const tbb::blocked_range<size_t>& r) {
-                              Detail::TakeOver(&chunks);
-                              Detail::JobBodyScope body;
-                              for (size_t i = r.begin(); i != r.end(); ++i)
-                                  fn(ChunkView(chunks[i].chunk, qd), chunks[i].firstIndex);
-                              Detail::HandOver(&chunks);
-                          });
+        tbb::parallel_for(
+            tbb::blocked_range<size_t>(0, chunks.size(), grain),
+            [&](const tbb::blocked_range<size_t>& r) {
+                Detail::TakeOver(&chunks);
+                Detail::JobBodyScope body;
+                for (size_t i = r.begin(); i != r.end(); ++i)
+                    fn(ChunkView(chunks[i].chunk, qd, chunks[i].firstRow, chunks[i].rows),
+                       chunks[i].firstIndex);
+                Detail::HandOver(&chunks);
+            });
         Detail::TakeOver(&chunks);
     };
     JobHandle job = em.Jobs().Schedule(std::move(work), std::span<const JobHandle>(&dep, 1));

@@ -67,10 +67,14 @@ struct QueryData {
 // read-write access (checked in debug builds), so jobs cannot write what they did not declare.
 class ChunkView {
 public:
-    ChunkView(Chunk* chunk, const Detail::QueryData* query) : _chunk(chunk), _query(query) {}
+    ChunkView(Chunk* chunk, const Detail::QueryData* query)
+        : _chunk(chunk), _query(query), _count(chunk->count) {}
+    // Rows [first, first + count) of the chunk only: its arrays start at row `first`.
+    ChunkView(Chunk* chunk, const Detail::QueryData* query, uint32_t first, uint32_t count)
+        : _chunk(chunk), _query(query), _first(first), _count(count) {}
 
-    int Count() const { return int(_chunk->count); }
-    const Entity* Entities() const { return _chunk->Entities(); }
+    int Count() const { return int(_count); }
+    const Entity* Entities() const { return _chunk->Entities() + _first; }
 
     template <class T>
     bool Has() const {
@@ -93,7 +97,7 @@ public:
         static_assert(KindOf<T> == ComponentKind::Managed);
         const Archetype* a = _chunk->archetype;
         int col = a->Column(TypeOf<T>());
-        return col < 0 ? nullptr : *static_cast<T**>(a->Slot(_chunk, col, uint32_t(row)));
+        return col < 0 ? nullptr : *static_cast<T**>(a->Slot(_chunk, col, _first + uint32_t(row)));
     }
     template <class T>
     DynamicBuffer<T> GetBuffer(int row) const {
@@ -101,18 +105,20 @@ public:
         const Archetype* a = _chunk->archetype;
         int col = a->Column(TypeOf<T>());
         return col < 0 ? DynamicBuffer<T>()
-                       : DynamicBuffer<T>(
-                             static_cast<BufferHeader*>(a->Slot(_chunk, col, uint32_t(row))));
+                       : DynamicBuffer<T>(static_cast<BufferHeader*>(
+                             a->Slot(_chunk, col, _first + uint32_t(row))));
     }
 
 private:
     void* Array(ComponentTypeId t) const {
         int col = _chunk->archetype->Column(t);
         assert(col >= 0);
-        return col < 0 ? nullptr : _chunk->data + _chunk->layout->offsets[size_t(col)];
+        return col < 0 ? nullptr : _chunk->archetype->Slot(_chunk, col, _first);
     }
     Chunk* _chunk;
     [[maybe_unused]] const Detail::QueryData* _query;  // read by the access check of debug builds
+    uint32_t _first = 0;
+    uint32_t _count;
 };
 
 class EntityQuery {

@@ -46,6 +46,45 @@ TEST_F(JobWorld, EachEntityVisitedOnceWithItsQueryIndex) {
     for (int i = 0; i < kMany; ++i) ASSERT_EQ(values[i].v, i);
 }
 
+// A chunk shared out in parts: each part starts where the last ended, on its own first row,
+// and every entity is still visited once with its query index.
+TEST_F(JobWorld, ChunksSplitIntoPartsVisitEachEntityOnceWithItsQueryIndex) {
+    auto q = em.CreateEntityQuery({Ecs::ReadWrite<Value>()});
+    Ecs::JobOptions options;
+    options.splitChunksAbove = 1000;
+    std::atomic<int> visits{0}, views{0}, largest{0};
+    auto h = Ecs::ScheduleParallel(
+        em, q, {},
+        [&](const Ecs::ChunkView& c, int first) {
+            Value* v = c.Write<Value>();
+            for (int i = 0; i < c.Count(); ++i) v[i].v = first + i;
+            visits.fetch_add(c.Count(), std::memory_order_relaxed);
+            views.fetch_add(1, std::memory_order_relaxed);
+            int seen = largest.load();
+            while (c.Count() > seen && !largest.compare_exchange_weak(seen, c.Count())) {
+            }
+        },
+        options);
+    h.Complete();
+    EXPECT_EQ(visits.load(), kMany);
+    EXPECT_LE(largest.load(), 1000);
+    EXPECT_GE(views.load(), kMany / 1000);
+    auto values = q.ToComponentDataArray<Value>();
+    for (int i = 0; i < kMany; ++i) ASSERT_EQ(values[i].v, i);
+    // The parts' entity arrays start at their own rows too.
+    auto ents = q.ToEntityArray();
+    std::atomic<int> wrong{0};
+    Ecs::ScheduleParallel(
+        em, q, {},
+        [&](const Ecs::ChunkView& c, int first) {
+            for (int i = 0; i < c.Count(); ++i)
+                if (c.Entities()[i] != ents[size_t(first + i)]) wrong.fetch_add(1);
+        },
+        options)
+        .Complete();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 TEST_F(JobWorld, WriterWaitsForEarlierWriterAndMainThreadReadWaitsForJobs) {
     auto write = em.CreateEntityQuery({Ecs::ReadWrite<Value>()});
     // First job is slow; the second multiplies what the first wrote. Neither is completed by

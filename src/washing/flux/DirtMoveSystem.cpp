@@ -25,6 +25,9 @@ CleanDirtSystem* CleanerRightAfter(const Ecs::World& world, const Ecs::SystemBas
 Ecs::JobHandle ScheduleDirtMotion(Ecs::EntityManager& em, const Ecs::EntityQuery& dirt,
                                   Ecs::JobHandle dependsOn, float deltaTime, float angle,
                                   Ecs::JobOptions options) {
+    // Motion treats every row alike: a large chunk may be shared out in parts, so a world of a
+    // few large chunks keeps every worker busy.
+    options.splitChunksAbove = options.minRowsPerTask;
     return Ecs::ScheduleParallel(
         em, dirt, dependsOn,
         [deltaTime, angle](const Ecs::ChunkView& chunk, int) {
