@@ -302,12 +302,31 @@ class Session:
             cmd += ["mousemove", *p, "sleep", dt]
         cmd += ["mouseup", 1]
         self.xdo(*cmd)
+        self.settle(steps[0], steps[-1], state)
+
+    def settle(self, first, last, state):
+        """The gun's offset after a drag from `first` to `last` (see drag)."""
         reach_x = 0.35 * self.w
         reach_up, reach_down = self.tilt_reach()
-        x = state["x"] + steps[-1][0] - steps[0][0]
-        y = state.get("y", 0.0) + steps[-1][1] - steps[0][1]
+        x = state["x"] + last[0] - first[0]
+        y = state.get("y", 0.0) + last[1] - first[1]
         state["x"] = max(-reach_x, min(reach_x, x))
         state["y"] = max(-reach_up, min(reach_down, y))
+
+    def look(self):
+        """What the eye takes in: the arrow's side and the biggest glowing patch (count, x, y).
+        The glow pulses at 1.6 Hz and reads pink for under half its period (0.44): four looks
+        a quarter of the period apart catch it both pink and not, whatever its phase; three,
+        half a period in all, could all miss the pink."""
+        fb = os.path.join(self.fbdir, "Xvfb_screen0")
+        screen = read_xwd(fb)
+        if not self.args.follow_guide:
+            return 0, (0, 0.0, 0.0)
+        screens = [screen]
+        for _ in range(3):
+            time.sleep(0.16)
+            screens.append(read_xwd(fb))
+        return guide_side(screen), glowing_spot(screens)
 
     def tilt_reach(self):
         """How far the thumb goes up and down from rest: 0.7 of the screen's height, shared out
@@ -350,24 +369,36 @@ class Session:
 
     def follow_arrow(self, side, state):
         """The guide points round the model: push the gun out on that side, which turns the model
-        that way, still scrubbing up and down, for a second or two; then look again."""
+        that way, scrubbing up and down, and hold it there while watching: let go once the
+        glow has come round into view, or after five seconds or so."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
         reach_up, reach_down = self.tilt_reach()
         x_from, x_to = state["x"], side * reach_x * 1.05
         y_from = state.get("y", 0.0)
-        steps, dt = [], 1 / 60
-        hold = self.rng.uniform(1.5, 2.5)
         period = self.rng.uniform(0.8, 1.5)
+        dt = 1 / 60
+        first = last = self.point(cx + x_from, cy + y_from)
+        self.xdo("mousemove", *first, "mousedown", 1)
         t = 0.0
-        while t <= hold:
-            x = x_from + (x_to - x_from) * min(t / 0.4, 1.0)
-            state["phase"] += dt * 2 * math.pi / period
-            y = -reach_up + (reach_up + reach_down) * (0.5 + 0.45 * math.sin(state["phase"]))
-            y = y_from + (y - y_from) * min(t / 0.3, 1.0)
-            steps.append(self.point(cx + x, cy + y))
-            t += dt
-        self.drag(steps, dt, state)
+        for part in range(5):
+            cmd = []
+            end = t + (0.7 if part == 0 else self.rng.uniform(0.5, 0.8))
+            while t <= end:
+                x = x_from + (x_to - x_from) * min(t / 0.4, 1.0)
+                state["phase"] += dt * 2 * math.pi / period
+                y = -reach_up + (reach_up + reach_down) * (0.5 + 0.45 * math.sin(state["phase"]))
+                y = y_from + (y - y_from) * min(t / 0.3, 1.0)
+                last = self.point(cx + x, cy + y)
+                cmd += ["mousemove", *last, "sleep", dt]
+                t += dt
+            self.xdo(*cmd)
+            # The finger stays down while the eye looks: the model goes on turning.
+            now_side, spot = self.look()
+            if spot[0] >= 20 and (now_side != side or spot[0] >= 150):
+                break
+        self.xdo("mouseup", 1)
+        self.settle(first, last, state)
         self.arrow_follows += 1
         time.sleep(self.rng.uniform(0.15, 0.35))
 
@@ -390,23 +421,11 @@ class Session:
         t0 = time.time()
         state = {"phase": 0.0, "x": 0.0}
         complete = None
-        fb = os.path.join(self.fbdir, "Xvfb_screen0")
         while time.time() - t0 < a.level_timeout:
             # What a player does once the last pieces glow: wash the glowing pieces in view
             # first, and turn the model the way the arrow points when none are in view or the
             # same glow has not gone after a few tries.
-            screen = read_xwd(fb)
-            side = guide_side(screen) if a.follow_guide else 0
-            spot = (0, 0.0, 0.0)
-            if a.follow_guide:
-                # The glow pulses at 1.6 Hz and reads pink for under half its period (0.44):
-                # four looks a quarter of the period apart catch it both pink and not, whatever
-                # its phase; three, half a period in all, could all miss the pink.
-                screens = [screen]
-                for _ in range(3):
-                    time.sleep(0.16)
-                    screens.append(read_xwd(fb))
-                spot = glowing_spot(screens)
+            side, spot = self.look()
             if spot[0] >= 6:
                 last = state.get("spot")
                 same = last and math.hypot(last[1] - spot[1], last[2] - spot[2]) < 60
