@@ -318,10 +318,10 @@ class Session:
         The glow pulses at 1.6 Hz and reads pink for under half its period (0.44): four looks
         a quarter of the period apart catch it both pink and not, whatever its phase; three,
         half a period in all, could all miss the pink."""
-        fb = os.path.join(self.fbdir, "Xvfb_screen0")
-        screen = read_xwd(fb)
         if not self.args.follow_guide:
             return 0, (0, 0.0, 0.0)
+        fb = os.path.join(self.fbdir, "Xvfb_screen0")
+        screen = read_xwd(fb)
         screens = [screen]
         for _ in range(3):
             time.sleep(0.16)

@@ -9,8 +9,9 @@
 //
 // The job waits for `dependsOn` and for earlier jobs on the query's components (a writer waits
 // for earlier readers and writers, a reader for earlier writers), and is recorded as the latest
-// job on them. The body gets whole chunks, so it can stream the arrays with restrict pointers;
-// `firstIndex` is the chunk's first entity's index within the query (listing order).
+// job on them. The body gets whole chunks (or runs of rows of them, see splitChunksAbove), so it
+// can stream the arrays with restrict pointers; `firstIndex` is the view's first entity's index
+// within the query (listing order).
 //
 // Small worlds must not pay for fork and join: work is cut into tasks of at least
 // `minRowsPerTask` rows, and a job below `inlineBelowRows` runs at once on the calling thread
@@ -91,32 +92,32 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
         return {};
     }
 
-    std::vector<Detail::ChunkSpan> chunks;
+    std::vector<Detail::ChunkSpan> spans;
     const uint32_t split = uint32_t(std::max(options.splitChunksAbove, 0));
     Detail::ForEachChunkSpan(em, query, [&](Chunk* c, int first) {
         const uint32_t parts = split > 0 ? (c->count + split - 1) / split : 1;
         for (uint32_t p = 0; p < parts; ++p) {
             const uint32_t begin = c->count * p / parts, end = c->count * (p + 1) / parts;
-            chunks.push_back({c, first + int(begin), begin, end - begin});
+            spans.push_back({c, first + int(begin), begin, end - begin});
         }
     });
     // Chunks come in two sizes: the grain follows the rows a span holds on average.
-    size_t rowsPerChunk = std::max<size_t>(1, size_t(rows) / chunks.size());
-    size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerChunk);
-    auto work = [chunks = std::move(chunks), fn = std::move(fn), qd, grain]() {
-        // The chunk list's address is the hand-off token between the pieces of the loop.
-        Detail::HandOver(&chunks);
+    size_t rowsPerSpan = std::max<size_t>(1, size_t(rows) / spans.size());
+    size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerSpan);
+    auto work = [spans = std::move(spans), fn = std::move(fn), qd, grain]() {
+        // The span list's address is the hand-off token between the pieces of the loop.
+        Detail::HandOver(&spans);
         tbb::parallel_for(
-            tbb::blocked_range<size_t>(0, chunks.size(), grain),
+            tbb::blocked_range<size_t>(0, spans.size(), grain),
             [&](const tbb::blocked_range<size_t>& r) {
-                Detail::TakeOver(&chunks);
+                Detail::TakeOver(&spans);
                 Detail::JobBodyScope body;
                 for (size_t i = r.begin(); i != r.end(); ++i)
-                    fn(ChunkView(chunks[i].chunk, qd, chunks[i].firstRow, chunks[i].rows),
-                       chunks[i].firstIndex);
-                Detail::HandOver(&chunks);
+                    fn(ChunkView(spans[i].chunk, qd, spans[i].firstRow, spans[i].rows),
+                       spans[i].firstIndex);
+                Detail::HandOver(&spans);
             });
-        Detail::TakeOver(&chunks);
+        Detail::TakeOver(&spans);
     };
     JobHandle job = em.Jobs().Schedule(std::move(work), std::span<const JobHandle>(&dep, 1));
     em.AddDependency(*qd, job);

@@ -40,7 +40,6 @@ public:
 
     // The colour the pulse starts from and returns to (kColorLow until set).
     void SetColorLow(Engine::Color color) { _low = color; }
-    Engine::Color ColorLow() const { return _low; }
 
     // Picks the attached pieces of `em` and submits their shells, pulsing at `time` seconds.
     // Does nothing while off.

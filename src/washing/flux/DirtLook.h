@@ -43,7 +43,7 @@ double AlikeShare(std::span<const Engine::MeshData* const> meshes,
                   std::span<const Engine::Vec3> tones);
 
 struct PaletteChoice {
-    size_t index = 0;  // into kDirtPalettes
+    size_t index = 0;  // into the list picked from (kDirtPalettes for the dirt)
     double alike = 0;  // the model's share that looks like this palette's dirt
 };
 // The palette whose dirt looks least like the model.
