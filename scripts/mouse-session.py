@@ -4,7 +4,12 @@
 The game runs in real time on its own virtual X screen; xdotool presses START and then washes
 with long sideways strokes, a slow tilt up and down, and short lifts between strokes, the way a
 thumb does. Nothing in the game knows it is being driven. The game's own --stats lines say when a
-level starts and ends and how many of its frames were above 95 %; the wall clock gives seconds.
+level starts and ends, and its game seconds in all and above 95 %.
+
+The eye stays open while the thumb moves: it looks about once a second, finger down. Once the
+last pieces glow it washes them spot by spot, following each spot as the model turns it, and
+where the guide's arrow shows it holds the gun out on that side until the glow has come round to
+the middle. --debug-looks keeps the screen of every look that saw a glow.
 
 Every --snap-every seconds the virtual screen's framebuffer is saved as a PNG, so a session can
 be looked through afterwards (is the gun on screen, does the guide point the right way).
@@ -107,11 +112,13 @@ def pink_pixels(screen):
     return pink
 
 
-def glowing_spot(screens):
+def glowing_spot(screens, near=None):
     """Where the glowing last pieces are: (count, x, y) of the biggest patch of pixels that pulse:
     pink in the pinkest of `screens` (taken a quarter of the glow's period apart) and not near
     any pink of the least pink one. Pink that stays (a cake's icing) is the model's own colour;
-    the model may be turning, so "near" allows for it moving a few pixels."""
+    the model may be turning, so "near" allows for it moving a few pixels. With `near` (x, y),
+    the spot being washed, a patch still glowing within 90 px of it is kept to before a bigger
+    one elsewhere: a player finishes one spot before going to the next."""
     sets = sorted((pink_pixels(s) for s in screens), key=len)
     least, most = sets[0], sets[-1]
     pulsing = {(x, y) for x, y in most
@@ -127,6 +134,11 @@ def glowing_spot(screens):
         key = (x // 40, y // 40)
         cells[key] = cells.get(key, 0) + 1
     kx, ky = max(cells, key=cells.get)
+    if near:
+        close = {k: n for k, n in cells.items()
+                 if n >= 4 and math.hypot(k[0] * 40 + 20 - near[0], k[1] * 40 + 20 - near[1]) < 90}
+        if close:
+            kx, ky = max(close, key=close.get)
     cx, cy = kx * 40 + 20, ky * 40 + 20
     patch = [(x, y) for x, y in pulsing if abs(x - cx) < 70 and abs(y - cy) < 70]
     n = len(patch)
@@ -194,6 +206,8 @@ class Session:
         self.snaps = 0
         self.arrow_follows = 0
         self.aims = 0
+        self.guide_seen = False
+        self.looks = 0
         self.thumbs = []
 
     def _read(self):
@@ -214,6 +228,15 @@ class Session:
 
     def xdo(self, *cmd):
         subprocess.run(["xdotool", *[str(c) for c in cmd]], env=self.env, check=False)
+
+    def move_and_look(self, cmd, seconds, near=None):
+        """Runs the finger's moves `cmd` (about `seconds` long) and looks during their last half
+        second, as an eye follows the jet while the thumb goes on: answers the look."""
+        moving = subprocess.Popen(["xdotool", *[str(c) for c in cmd]], env=self.env)
+        time.sleep(max(0.0, seconds - 0.5))
+        seen = self.look(near)
+        moving.wait()
+        return seen
 
     def point(self, x, y_from_top):
         return int(round(x)), int(round(y_from_top))
@@ -289,20 +312,32 @@ class Session:
             y = y_from + (y - y_from) * min(t / 0.3, 1.0)
             steps.append(self.point(cx + x, cy + y))
             t += dt
-        self.drag(steps, dt, state)
+        self.drag(steps, dt, state, watch=True)
         time.sleep(self.rng.uniform(0.15, 0.45))
 
-    def drag(self, steps, dt, state):
+    def drag(self, steps, dt, state, watch=False):
         """Presses, moves through `steps` and lifts. The gun's offset from rest ends where the
         game puts it: the offset it had plus the finger's way from press to lift, held within
         the drag's range (the finger going past the range moves nothing, but the way back
-        counts from where the finger is). `state` keeps that offset (x, y from the top)."""
-        cmd = ["mousemove", *steps[0], "mousedown", 1]
-        for p in steps[1:]:
-            cmd += ["mousemove", *p, "sleep", dt]
-        cmd += ["mouseup", 1]
-        self.xdo(*cmd)
-        self.settle(steps[0], steps[-1], state)
+        counts from where the finger is). `state` keeps that offset (x, y from the top).
+        With `watch` the eye looks about every second, finger down, and the thumb lifts early
+        once the last pieces glow in view (what it saw is kept in state["seen"])."""
+        self.xdo("mousemove", *steps[0], "mousedown", 1)
+        last, part = steps[0], 60 if watch else len(steps)
+        for i in range(1, len(steps), part):
+            cmd = []
+            for p in steps[i : i + part]:
+                cmd += ["mousemove", *p, "sleep", dt]
+                last = p
+            if not (watch and i + part < len(steps) and self.args.follow_guide):
+                self.xdo(*cmd)
+                continue
+            side, spot = self.move_and_look(cmd, part * dt)
+            if spot[0] >= 6 or side:
+                state["seen"] = (side, spot)
+                break
+        self.xdo("mouseup", 1)
+        self.settle(steps[0], last, state)
 
     def settle(self, first, last, state):
         """The gun's offset after a drag from `first` to `last` (see drag)."""
@@ -313,7 +348,7 @@ class Session:
         state["x"] = max(-reach_x, min(reach_x, x))
         state["y"] = max(-reach_up, min(reach_down, y))
 
-    def look(self):
+    def look(self, near=None):
         """What the eye takes in: the arrow's side and the biggest glowing patch (count, x, y).
         The glow pulses at 1.6 Hz and reads pink for under half its period (0.44): four looks
         a quarter of the period apart catch it both pink and not, whatever its phase; three,
@@ -326,7 +361,19 @@ class Session:
         for _ in range(3):
             time.sleep(0.16)
             screens.append(read_xwd(fb))
-        return guide_side(screen), glowing_spot(screens)
+        side, spot = guide_side(screen), glowing_spot(screens, near)
+        if self.args.debug_looks and spot[0]:
+            self.looks += 1
+            pinkest = max(screens, key=lambda sc: len(pink_pixels(sc)))
+            write_png(os.path.join(self.args.out, f"look-{self.looks:03d}.png"), xwd_rows(pinkest))
+            self.log.write(f"look-{self.looks:03d}.png: spot {spot[0]} at ({spot[1]:.0f}, {spot[2]:.0f})\n")
+        # Until the guide has come on a few pulsing pixels are more likely the jet's spray or
+        # the model's own pink turning by; once on it stays on, and every glowing piece counts.
+        if side or spot[0] >= 60:
+            self.guide_seen = True
+        if not self.guide_seen:
+            return 0, (0, 0.0, 0.0)
+        return side, spot
 
     def tilt_reach(self):
         """How far the thumb goes up and down from rest: 0.7 of the screen's height, shared out
@@ -338,39 +385,60 @@ class Session:
         0.84 times as far sideways and 0.41-0.48 times as far up and down (nearer faces less);
         from the gun at rest it hits at 0.47-0.50 of the screen's height. Measured by casting
         the jet onto walls through the model's middle and 0.6 in front of it. So the thumb goes
-        to the spot's offset from there and circles round it for a second or so, then looks again
-        (an eye on the jet stops scrubbing a spot that has gone), wider each time the glow stays
-        put."""
-        cx, cy = self.w * 0.5, self.h * 0.5
+        to the spot's offset from there and circles round it for about a second, the eye on it
+        during the last half second, and, finger still down, moves on to where the glow is now
+        (the model may have turned it along), wider each time the glow stays put. It lifts when
+        the glow in view is gone, when the rest is round the back, when a spot has stayed put
+        through three circles, or after four."""
         reach_x = 0.35 * self.w
         reach_up, reach_down = self.tilt_reach()
-        _, gx, gy = spot
-        tries = state["aim_tries"]
-        self.log.write(f"aim at {spot[0]} pixels round ({gx:.0f}, {gy:.0f}), try {tries}\n")
-        tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.2))
-        ty = max(-reach_up, min(reach_down, (gy - self.h * 0.48) * 2.2))
-        wide = min(0.2 + 0.075 * tries, 0.8)
-        rx, ry = wide * reach_x, wide * (reach_up + reach_down) * 0.5
-        x_from, y_from = state["x"], state.get("y", 0.0)
-        steps, dt = [], 1 / 60
-        hold = self.rng.uniform(1.0, 1.4)
-        period = self.rng.uniform(0.7, 1.1)
-        t = 0.0
-        while t <= hold:
-            ease = min(t / 0.35, 1.0)
-            ang = t * 2 * math.pi / period
-            x = x_from + (tx - x_from) * ease + ease * rx * math.cos(ang * 0.5)
-            y = y_from + (ty - y_from) * ease + ease * ry * math.sin(ang)
-            steps.append(self.point(cx + x, cy + y))
-            t += dt
-        self.drag(steps, dt, state)
-        self.aims += 1
-        time.sleep(self.rng.uniform(0.15, 0.35))
+        off0 = (state["x"], state.get("y", 0.0))
+        first = self.point(self.w * 0.5 + off0[0], self.h * 0.5 + off0[1])
+        last = first
+        self.xdo("mousemove", *first, "mousedown", 1)
+        gun = off0
+        dt = 1 / 60
+        for part in range(4):
+            _, gx, gy = spot
+            tries = state["aim_tries"]
+            self.log.write(f"aim at {spot[0]} pixels round ({gx:.0f}, {gy:.0f}), try {tries}\n")
+            tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.2))
+            ty = max(-reach_up, min(reach_down, (gy - self.h * 0.48) * 2.2))
+            wide = min(0.2 + 0.075 * tries, 0.8)
+            rx, ry = wide * reach_x, wide * (reach_up + reach_down) * 0.5
+            hold = self.rng.uniform(0.8, 1.1)
+            period = self.rng.uniform(0.7, 1.1)
+            cmd, t = [], 0.0
+            while t <= hold:
+                ease = min(t / 0.3, 1.0)
+                ang = t * 2 * math.pi / period
+                x = gun[0] + (tx - gun[0]) * ease + ease * rx * math.cos(ang * 0.5)
+                y = gun[1] + (ty - gun[1]) * ease + ease * ry * math.sin(ang)
+                # The gun's offset is where it was at the press plus the finger's way since.
+                last = self.point(first[0] + x - off0[0], first[1] + y - off0[1])
+                cmd += ["mousemove", *last, "sleep", dt]
+                t += dt
+            side, now = self.move_and_look(cmd, hold, near=(gx, gy))
+            self.aims += 1
+            gun = (max(-reach_x, min(reach_x, off0[0] + last[0] - first[0])),
+                   max(-reach_up, min(reach_down, off0[1] + last[1] - first[1])))
+            state["seen"] = (side, now)
+            same = math.hypot(now[1] - gx, now[2] - gy) < 60
+            # What ends the press is counted by the next move's look at `seen`, not here.
+            if now[0] < 6 or (side and now[0] < 20) or (same and tries + 1 >= 3):
+                break
+            state["aim_tries"] = tries + 1 if same else 0
+            state["spot"] = spot = now
+        self.xdo("mouseup", 1)
+        self.settle(first, last, state)
+        time.sleep(self.rng.uniform(0.1, 0.25))
 
     def follow_arrow(self, side, state):
         """The guide points round the model: push the gun out on that side, which turns the model
         that way, scrubbing up and down, and hold it there while watching: let go once the
-        glow has come round into view, or after five seconds or so."""
+        glow has come round to the middle, or after six seconds or so. Letting go as soon as
+        it shows at the side does not pay: the aim at it pushes the gun out on the other side,
+        which turns the model back and the glow round the back again."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
         reach_up, reach_down = self.tilt_reach()
@@ -381,8 +449,8 @@ class Session:
         first = last = self.point(cx + x_from, cy + y_from)
         self.xdo("mousemove", *first, "mousedown", 1)
         t = 0.0
-        for part in range(5):
-            cmd = []
+        for part in range(9):
+            cmd, start = [], t
             end = t + (0.7 if part == 0 else self.rng.uniform(0.5, 0.8))
             while t <= end:
                 x = x_from + (x_to - x_from) * min(t / 0.4, 1.0)
@@ -392,10 +460,13 @@ class Session:
                 last = self.point(cx + x, cy + y)
                 cmd += ["mousemove", *last, "sleep", dt]
                 t += dt
-            self.xdo(*cmd)
-            # The finger stays down while the eye looks: the model goes on turning.
-            now_side, spot = self.look()
-            if spot[0] >= 20 and (now_side != side or spot[0] >= 150):
+            # The eye looks while the thumb scrubs on: the model goes on turning.
+            now_side, spot = self.move_and_look(cmd, end - start)
+            state["seen"] = (now_side, spot)
+            # A small glow already in the middle when the push began (one the jet cannot get
+            # at from here) is no reason to stop turning; one that came round is.
+            if (spot[0] >= 20 and side * (spot[1] - cx) >= -0.1 * self.w
+                    and (now_side != side or spot[0] >= 150 or part >= 2)):
                 break
         self.xdo("mouseup", 1)
         self.settle(first, last, state)
@@ -425,16 +496,18 @@ class Session:
             # What a player does once the last pieces glow: wash the glowing pieces in view
             # first, and turn the model the way the arrow points when none are in view or the
             # same glow has not gone after a few tries.
-            side, spot = self.look()
+            # The eye never closes: what it saw at the end of the last move, finger still down,
+            # stands for this look.
+            side, spot = state.pop("seen", None) or self.look()
             if spot[0] >= 6:
                 last = state.get("spot")
                 same = last and math.hypot(last[1] - spot[1], last[2] - spot[2]) < 60
                 state["aim_tries"] = state.get("aim_tries", 0) + 1 if same else 0
                 state["spot"] = spot
             # With the arrow showing, most of the glow is round the back: wash what is in view
-            # once, then turn the model. A glow that stays after four aims is in view but out of
+            # once, then turn the model. A glow that stays after three aims is in view but out of
             # the jet's way (a seat behind a sofa's back): a sweep turns the model round to it.
-            stuck = state.get("aim_tries", 0) >= 4 and state.get("last") == "aim"
+            stuck = state.get("aim_tries", 0) >= 3 and state.get("last") == "aim"
             self.log.write(f"{time.time() - t0:6.1f} s: glow {spot[0]} px, arrow {side}\n")
             if spot[0] >= 6 and not (side and state.get("last") == "aim") and not stuck:
                 self.aim(spot, state)
@@ -496,6 +569,8 @@ def main():
     p.add_argument("--challenge", action="store_true")
     p.add_argument("--no-guide", dest="follow_guide", action="store_false",
                    help="wash blind: never turn the way the guide's arrow points")
+    p.add_argument("--debug-looks", action="store_true",
+                   help="save the screen of every look that sees a glow (look-NNN.png)")
     p.add_argument("--card", type=int, nargs=2, default=[270, 300],
                    help="the first challenge card's Play button, from the top left")
     a = p.parse_args()
