@@ -207,6 +207,7 @@ class Session:
         self.arrow_follows = 0
         self.aims = 0
         self.guide_seen = False
+        self.big_glow_before = False
         self.looks = 0
         self.thumbs = []
 
@@ -368,9 +369,13 @@ class Session:
             write_png(os.path.join(self.args.out, f"look-{self.looks:03d}.png"), xwd_rows(pinkest))
             self.log.write(f"look-{self.looks:03d}.png: spot {spot[0]} at ({spot[1]:.0f}, {spot[2]:.0f})\n")
         # Until the guide has come on a few pulsing pixels are more likely the jet's spray or
-        # the model's own pink turning by; once on it stays on, and every glowing piece counts.
-        if side or spot[0] >= 60:
+        # the model's own pink turning by, and one big patch may be a screen fading out: the
+        # guide counts as on once the arrow shows or two looks running see a big glow. Once on
+        # it stays on, and every glowing piece counts.
+        big = spot[0] >= 60
+        if side or (big and self.big_glow_before):
             self.guide_seen = True
+        self.big_glow_before = big
         if not self.guide_seen:
             return 0, (0, 0.0, 0.0)
         return side, spot
