@@ -3,12 +3,15 @@
 // pieces still standing between the player and the win are few (5 % of the threshold), or
 // when the player has gone a few seconds without washing a piece off late in the level; it
 // switches off when the play ends. While on, the attached pieces pulse (the washing world draws
-// that), and when most of them are round the back of the model, seen from the camera, an arrow at
-// the screen's side says which way to push the gun so the shortest turn brings them to the front.
+// that), and when most of them are out of the player's way, an arrow at the screen's side says
+// which way to push the gun to turn them round. Out of the way is round the back of the model,
+// seen from the camera, or in front but shut off by another part of it: from the camera (under a
+// bumper) or from the gun's nozzle (a seat seen over a backrest that the jet meets first).
 //
 // Plain logic over numbers and positions: the level manager feeds it once per frame. Main thread.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "engine/math/Math.h"
@@ -26,8 +29,14 @@ public:
     // Seconds without a release that switch it on, once kIdleFromShare of the threshold is done.
     static constexpr float kIdleSeconds = 4.0f;
     static constexpr float kIdleFromShare = 0.85f;
-    // Share of the remaining pieces that must be round the back for the arrow to show.
+    // Share of the remaining pieces that must be out of the way for the arrow to show.
     static constexpr float kHiddenShare = 0.5f;
+    // Most pieces looked at per frame: an even spread of them gives the shares just as well, and
+    // keeps the blocked test's ray casts few however many pieces are left.
+    static constexpr size_t kSampleCap = 64;
+
+    // Whether another part of the model shuts a piece (world space) off from the player.
+    using BlockedTest = std::function<bool(const Engine::Vec3&)>;
 
     // One frame: `released` of `threshold` pieces washed off, `playing` while the level is
     // played, `deltaSeconds` since the last call. Returns whether the guide is on.
@@ -35,10 +44,16 @@ public:
     bool On() const { return _on; }
 
     // The arrow for the attached `pieces` (world space, the model turning about the world's up
-    // axis through the origin) seen from `cameraPosition`. None while the guide is off.
+    // axis through the origin) seen from `cameraPosition`; `blocked`, when given, marks pieces
+    // in front that are shut off all the same. None while the guide is off.
     EGuideSide Side() const { return _side; }
-    void Aim(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition);
-    static EGuideSide SideFor(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition);
+    void Aim(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition,
+             const BlockedTest& blocked = {});
+    // `current` is the side the arrow shows now: pieces shut off in front keep it, so the arrow
+    // does not swap sides as they cross the middle on their way round.
+    static EGuideSide SideFor(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition,
+                              const BlockedTest& blocked = {},
+                              EGuideSide current = EGuideSide::None);
 
 private:
     bool _on = false;

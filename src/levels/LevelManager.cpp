@@ -1,9 +1,12 @@
 #include "levels/LevelManager.h"
 
+#include <cmath>
+
 #include "Config/ConfigManger.h"
 #include "engine/animation/Animator.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/GameClock.h"
@@ -16,10 +19,28 @@
 #include "levels/LevelPool.h"
 #include "levels/ModelRotate.h"
 #include "levels/gun/WaterGun.h"
+#include "washing/flux/CleanDirtSystem.h"
 
 namespace {
 constexpr const char* kTag = "Level";
+
+// How far before a piece the line to it may meet the model and still count as meeting the piece:
+// the eye must see the piece itself; the jet washes what lies within its reach of where it hits.
+constexpr float kSeenTolerance = 0.1f;
+const float kJetReach = std::sqrt(GameLogic::Flux::CleanDirtSystem::CleanRadius);
+
+// Whether the line from `from` to `piece` meets the level model more than `tolerance` before
+// the piece.
+bool ShutOff(Engine::Vec3 from, Engine::Vec3 piece, float tolerance) {
+    const Engine::Vec3 to = piece - from;
+    const float distance = to.Length();
+    if (distance <= tolerance) return false;
+    Engine::RaycastHit hit;
+    const uint32_t mask = Engine::Layers::GetMask({WaterGun::kHitLayer});
+    return Engine::Physics::Raycast(from, to, distance, mask, hit) &&
+           (piece - hit.point).Length() > tolerance;
 }
+}  // namespace
 
 LevelManager::LevelManager() = default;
 LevelManager::~LevelManager() = default;
@@ -78,6 +99,7 @@ void LevelManager::Initialize() {
 
     _guide = {};
     _guideShown = false;
+    _aimWait = 0;
     Scheduler& scheduler = Scheduler::Instance();
     scheduler.RemoveUpdator(EXTEND_CALLBACK(this, &LevelManager::GuideTick));
     scheduler.AddUpdator(EXTEND_CALLBACK(this, &LevelManager::GuideTick));
@@ -107,10 +129,25 @@ void LevelManager::GuideTick() {
                                   Engine::GameClock::DeltaTime());
     if (on != _guideShown && _fluxHandler) _fluxHandler->SetGuide(on);
     _guideShown = on;
-    if (!on || !_fluxHandler) return;
+    if (!on || !_fluxHandler) {
+        _aimWait = 0;  // the first frame it is on shows the arrow at once
+        return;
+    }
+    // The arrow turns slowly with the model, so it is worked out every few frames: each time
+    // costs up to two ray casts for each of the pieces looked at.
+    if (_aimWait > 0) {
+        --_aimWait;
+        return;
+    }
+    _aimWait = kAimEveryFrames - 1;
     const Engine::Camera* cam = _mainCam.Get();
-    _guide.Aim(_fluxHandler->GuidePieces(),
-               cam ? cam->transform()->Position() : Engine::Vec3{0, 0, 1});
+    const Engine::Vec3 eye = cam ? cam->transform()->Position() : Engine::Vec3{0, 0, 1};
+    const WaterGun* gun = _waterGun.Get();
+    const Engine::Transform* nozzle = gun ? gun->WaterParent.Get() : nullptr;
+    _guide.Aim(_fluxHandler->GuidePieces(), eye, [&](const Engine::Vec3& piece) {
+        return ShutOff(eye, piece, kSeenTolerance) ||
+               (nozzle && ShutOff(nozzle->Position(), piece, kJetReach));
+    });
 }
 
 Engine::Transform* LevelManager::ModelRoot() const {

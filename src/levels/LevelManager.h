@@ -118,4 +118,6 @@ private:
     std::unique_ptr<ILevelWorld> _gameWorld;  // the washing-world controller's adapter
     LevelGuide _guide;
     bool _guideShown = false;  // what the world was last told
+    static constexpr int kAimEveryFrames = 4;
+    int _aimWait = 0;  // frames before the arrow is worked out again
 };

@@ -43,7 +43,7 @@ TEST(LevelGuide, SwitchesOnForTheLastPiecesOrAfterALateIdleAndOffWhenPlayEnds) {
     EXPECT_FALSE(guide.Update(0, 9900, true, 0.016f)) << "the next play starts with it off";
 }
 
-TEST(LevelGuide, ArrowPointsTheShortWayRoundOnlyWhenMostPiecesAreAtTheBack) {
+TEST(LevelGuide, ArrowPointsTheWayRoundOnlyWhenMostPiecesAreOutOfTheWay) {
     const Engine::Vec3 camera{0, 2.3f, 5.8f};
     struct Case {
         const char* what;
@@ -60,6 +60,29 @@ TEST(LevelGuide, ArrowPointsTheShortWayRoundOnlyWhenMostPiecesAreAtTheBack) {
         {"none left", {}, EGuideSide::None},
     };
     for (const Case& c : cases) EXPECT_EQ(LevelGuide::SideFor(c.pieces, camera), c.side) << c.what;
+
+    // Pieces in front but shut off from the player count as out of the way. They send the arrow
+    // towards their own side, and once it shows it keeps that side as they cross the middle.
+    const std::vector<Engine::Vec3> underLip{{0.5f, 0, 0.3f}, {0.4f, 0.1f, 0.2f}};
+    const LevelGuide::BlockedTest all = [](const Engine::Vec3&) { return true; };
+    EXPECT_EQ(LevelGuide::SideFor(underLip, camera), EGuideSide::None);
+    EXPECT_EQ(LevelGuide::SideFor(underLip, camera, all), EGuideSide::Right);
+    EXPECT_EQ(LevelGuide::SideFor(underLip, camera, all, EGuideSide::Left), EGuideSide::Left);
+    const std::vector<Engine::Vec3> mixed{{0.4f, 0, -0.5f}, {-0.4f, 0, 0.3f}, {-0.3f, 0, 0.3f}};
+    EXPECT_EQ(LevelGuide::SideFor(mixed, camera, all, EGuideSide::Right), EGuideSide::Right)
+        << "most are shut off in front: the turn goes on the way it was going";
+    const LevelGuide::BlockedTest none = [](const Engine::Vec3&) { return false; };
+    EXPECT_EQ(LevelGuide::SideFor(mixed, camera, none), EGuideSide::None);
+
+    // Many pieces: an even spread of at most kSampleCap is looked at, and still gives the share.
+    std::vector<Engine::Vec3> many(5000, Engine::Vec3{0.2f, 0, 0.5f});
+    for (size_t i = 0; i < many.size(); i += 3) many[i] = {0.3f, 0, -0.5f};  // a third at the back
+    size_t asked = 0;
+    const LevelGuide::BlockedTest counting = [&](const Engine::Vec3&) { return ++asked, false; };
+    EXPECT_EQ(LevelGuide::SideFor(many, camera, counting), EGuideSide::None);
+    EXPECT_LE(asked, LevelGuide::kSampleCap);
+    for (size_t i = 1; i < many.size(); i += 3) many[i] = {0.3f, 0, -0.5f};  // two thirds
+    EXPECT_EQ(LevelGuide::SideFor(many, camera), EGuideSide::Left);
 
     // A guide that is off shows no arrow, whatever the pieces.
     LevelGuide off;
