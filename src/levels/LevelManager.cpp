@@ -1,45 +1,25 @@
 #include "levels/LevelManager.h"
 
-#include <cmath>
-
 #include "Config/ConfigManger.h"
 #include "engine/animation/Animator.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/GameClock.h"
 #include "framework/scheduler/Scheduler.h"
 #include "levels/BackGroundManager.h"
 #include "levels/FluxLevelWorld.h"
+#include "levels/GuideSight.h"
 #include "levels/LevelConst.h"
 #include "levels/LevelControl_Cha.h"
 #include "levels/LevelControl_Nor.h"
 #include "levels/LevelPool.h"
 #include "levels/ModelRotate.h"
 #include "levels/gun/WaterGun.h"
-#include "washing/flux/CleanDirtSystem.h"
 
 namespace {
 constexpr const char* kTag = "Level";
-
-// How far before a piece the line to it may meet the model and still count as meeting the piece:
-// the eye must see the piece itself; the jet washes what lies within its reach of where it hits.
-constexpr float kSeenTolerance = 0.1f;
-const float kJetReach = std::sqrt(GameLogic::Flux::CleanDirtSystem::CleanRadius);
-
-// Whether the line from `from` to `piece` meets the level model more than `tolerance` before
-// the piece.
-bool ShutOff(Engine::Vec3 from, Engine::Vec3 piece, float tolerance) {
-    const Engine::Vec3 to = piece - from;
-    const float distance = to.Length();
-    if (distance <= tolerance) return false;
-    Engine::RaycastHit hit;
-    const uint32_t mask = Engine::Layers::GetMask({WaterGun::kHitLayer});
-    return Engine::Physics::Raycast(from, to, distance, mask, hit) &&
-           (piece - hit.point).Length() > tolerance;
-}
 }  // namespace
 
 LevelManager::LevelManager() = default;
@@ -145,8 +125,8 @@ void LevelManager::GuideTick() {
     const WaterGun* gun = _waterGun.Get();
     const Engine::Transform* nozzle = gun ? gun->WaterParent.Get() : nullptr;
     _guide.Aim(_fluxHandler->GuidePieces(), eye, [&](const Engine::Vec3& piece) {
-        return ShutOff(eye, piece, kSeenTolerance) ||
-               (nozzle && ShutOff(nozzle->Position(), piece, kJetReach));
+        return GuideSight::ShutOff(eye, piece, GuideSight::kSeenTolerance) ||
+               (nozzle && GuideSight::ShutOff(nozzle->Position(), piece, GuideSight::JetReach()));
     });
 }
 

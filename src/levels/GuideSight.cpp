@@ -1,0 +1,26 @@
+#include "levels/GuideSight.h"
+
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+#include "levels/gun/WaterGun.h"
+#include "washing/flux/CleanDirtSystem.h"
+
+namespace GuideSight {
+
+float JetReach() {
+    // The clean radius is a squared distance.
+    return std::sqrt(GameLogic::Flux::CleanDirtSystem::CleanRadius);
+}
+
+bool ShutOff(Engine::Vec3 from, Engine::Vec3 piece, float tolerance) {
+    const Engine::Vec3 to = piece - from;
+    const float distance = to.Length();
+    if (distance <= tolerance) return false;
+    Engine::RaycastHit hit;
+    const uint32_t mask = Engine::Layers::GetMask({WaterGun::kHitLayer});
+    return Engine::Physics::Raycast(from, to, distance, mask, hit) &&
+           (piece - hit.point).Length() > tolerance;
+}
+
+}  // namespace GuideSight
