@@ -488,7 +488,8 @@ class Session:
             self.snap("challenge-list.png")
             self.tap(*a.card)
             time.sleep(1.5)
-        self.tap(270, self.h - 125)
+        # START, centred above the banner; the menu shrinks with windows narrower than 540.
+        self.tap(self.w / 2, self.h - 125 * min(1.0, self.w / 540))
         started = self.wait_start(20)
         if not started:
             self.snap("no-start.png")
