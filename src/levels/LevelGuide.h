@@ -8,7 +8,8 @@
 // seen from the camera, or in front but shut off by another part of it: from the camera (under a
 // bumper) or from the gun's nozzle (a seat seen over a backrest that the jet meets first).
 //
-// Plain logic over numbers and positions: the level manager feeds it once per frame. Main thread.
+// Plain logic over numbers and positions: the level manager updates it once per frame and asks
+// for the arrow every few frames. Main thread.
 
 #include <cstdint>
 #include <functional>
