@@ -211,6 +211,17 @@ TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCanno
         PointTool::UnwashablePoints(rig, camera, points, normals, {.minTiltShare = 0.05f});
     EXPECT_NE(std::find(narrow.begin(), narrow.end(), 1), narrow.end());
     EXPECT_EQ(std::find(narrow.begin(), narrow.end(), 0), narrow.end());
+
+    // Seen and reached at once: the front face over a wide span of the model's turns (the side
+    // faces take it out of the camera's view well before the jet's), underneath and inside never.
+    const std::vector<float> turns = PointTool::TurnWindows(rig, camera, points, 0.2828f);
+    EXPECT_GT(turns[0], 0.2f);
+    EXPECT_LT(turns[0], 0.8f);
+    EXPECT_EQ(turns[3], 0.0f);
+    EXPECT_EQ(turns[4], 0.0f);
+    const std::vector<size_t> turnNarrow =
+        PointTool::UnwashablePoints(rig, camera, points, normals, {.minTurnShare = 0.99f});
+    EXPECT_NE(std::find(turnNarrow.begin(), turnNarrow.end(), 0), turnNarrow.end());
 }
 
 TEST(PointNormals, FacingOfTheNearestFaceAndTheUpperOneOnAnEdge) {

@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
     app.add_option("--min-tilt-share", rule.minTiltShare,
                    "with --all: share of the gun's tilts that must reach each point");
     app.add_option("--min-normal-y", rule.minNormalY, "with --all: lowest normal y of a point");
+    app.add_option(
+        "--min-turn-share", rule.minTurnShare,
+        "with --all: share of the model's turns at which each point is seen and reached");
     app.add_option("--dirt", dirtPath, "dirt model (.glb) whose colours must stand out");
     CLI11_PARSE(app, argc, argv);
 

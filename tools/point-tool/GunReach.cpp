@@ -187,10 +187,15 @@ Engine::Ray GunRay(const GunRig& rig, float side, float tiltDeg) {
     return {holderPos + rot * rig.nozzle, rot * rig.nozzleRotation * Vec3::Forward()};
 }
 
-std::vector<float> TiltWindows(const GunRig& rig, std::span<const Vec3> points, float reach,
-                               const ReachSampling& sampling) {
-    std::vector<float> shares(points.size(), 0.0f);
-    if (points.empty() || reach <= 0) return shares;
+namespace {
+
+// Casts the gun's sampled jet rays at every sampled turn of the model and calls
+// `reached(point, tiltStep, turnStep)` for each point within `reach` of a ray's first hit (once
+// per hit, so a point may be reported many times for one tilt and turn).
+template <typename Reached>
+void SweepJet(const GunRig& rig, std::span<const Vec3> points, float reach,
+              const ReachSampling& sampling, Reached&& reached) {
+    if (points.empty() || reach <= 0) return;
 
     // Points bucketed in cubes of edge `reach`: a hit only looks at its 27 neighbouring cubes.
     auto cellOf = [reach](Vec3 p) {
@@ -214,9 +219,6 @@ std::vector<float> TiltWindows(const GunRig& rig, std::span<const Vec3> points, 
     const int sides = std::max(sampling.sideSteps, 1);
     const int tilts = std::max(sampling.tiltSteps, 1);
     const int turns = std::max(sampling.turnSteps, 1);
-    // Tilts that reach each point, each counted once whatever the shift and the turn.
-    std::vector<int> windows(points.size(), 0);
-    std::vector<int> lastTilt(points.size(), -1);
     for (int t = 0; t < tilts; ++t) {
         const float tilt =
             tilts == 1 ? rig.tilt.min
@@ -239,18 +241,66 @@ std::vector<float> TiltWindows(const GunRig& rig, std::span<const Vec3> points, 
                             auto it = cells.find(key(c[0] + dx, c[1] + dy, c[2] + dz));
                             if (it == cells.end()) continue;
                             for (uint32_t i : it->second) {
-                                if (lastTilt[i] == t) continue;
                                 const Vec3 d = points[i] - hit.point;
-                                if (d.x * d.x + d.y * d.y + d.z * d.z >= reach2) continue;
-                                lastTilt[i] = t;
-                                ++windows[i];
+                                if (d.x * d.x + d.y * d.y + d.z * d.z < reach2) reached(i, t, k);
                             }
                         }
             }
         }
     }
+}
+
+// Whether the line from `eye` to `point` meets the model no nearer than `tolerance` before it.
+bool SeenFrom(Vec3 eye, Vec3 point, float tolerance, uint32_t mask) {
+    const Vec3 d = point - eye;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (distance <= tolerance) return false;
+    Engine::RaycastHit hit;
+    return !Engine::Physics::Raycast(eye, d / distance, distance - tolerance, mask, hit);
+}
+
+}  // namespace
+
+std::vector<float> TiltWindows(const GunRig& rig, std::span<const Vec3> points, float reach,
+                               const ReachSampling& sampling) {
+    std::vector<float> shares(points.size(), 0.0f);
+    // Tilts that reach each point, each counted once whatever the shift and the turn.
+    std::vector<int> windows(points.size(), 0);
+    std::vector<int> lastTilt(points.size(), -1);
+    SweepJet(rig, points, reach, sampling, [&](uint32_t i, int t, int) {
+        if (lastTilt[i] == t) return;
+        lastTilt[i] = t;
+        ++windows[i];
+    });
+    const int tilts = std::max(sampling.tiltSteps, 1);
     for (size_t i = 0; i < points.size(); ++i)
         shares[i] = static_cast<float>(windows[i]) / static_cast<float>(tilts);
+    return shares;
+}
+
+std::vector<float> TurnWindows(const GunRig& rig, Vec3 camera, std::span<const Vec3> points,
+                               float reach, const ReachSampling& sampling) {
+    const int turns = std::max(sampling.turnSteps, 1);
+    // Turn steps at which some pose of the gun reaches each point, one bit per step.
+    const size_t words = (static_cast<size_t>(turns) + 63) / 64;
+    std::vector<uint64_t> reachedAt(points.size() * words, 0);
+    SweepJet(rig, points, reach, sampling, [&](uint32_t i, int, int k) {
+        reachedAt[i * words + static_cast<size_t>(k) / 64] |= uint64_t{1} << (k % 64);
+    });
+    const uint32_t mask = Engine::Layers::GetMask({"LevelObj"});
+    std::vector<int> both(points.size(), 0);
+    for (int k = 0; k < turns; ++k) {
+        const Vec3 eye =
+            Quat::AngleAxis(-360.0f * static_cast<float>(k) / turns, Vec3::Up()) * camera;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const bool reached =
+                (reachedAt[i * words + static_cast<size_t>(k) / 64] >> (k % 64)) & 1;
+            if (reached && SeenFrom(eye, points[i], kSeenTolerance, mask)) ++both[i];
+        }
+    }
+    std::vector<float> shares(points.size(), 0.0f);
+    for (size_t i = 0; i < points.size(); ++i)
+        shares[i] = static_cast<float>(both[i]) / static_cast<float>(turns);
     return shares;
 }
 
@@ -284,16 +334,8 @@ std::vector<bool> VisiblePoints(Vec3 camera, std::span<const Vec3> points, float
         // The model turned by a is the camera turned by -a about the model.
         const Vec3 eye =
             Quat::AngleAxis(-360.0f * static_cast<float>(k) / turns, Vec3::Up()) * camera;
-        for (size_t i = 0; i < points.size(); ++i) {
-            if (seen[i]) continue;
-            const Vec3 d = points[i] - eye;
-            const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-            if (distance <= tolerance) continue;
-            Engine::RaycastHit hit;
-            const bool blocked =
-                Engine::Physics::Raycast(eye, d / distance, distance - tolerance, mask, hit);
-            if (!blocked) seen[i] = true;
-        }
+        for (size_t i = 0; i < points.size(); ++i)
+            if (!seen[i] && SeenFrom(eye, points[i], tolerance, mask)) seen[i] = true;
     }
     return seen;
 }
@@ -311,6 +353,11 @@ std::vector<bool> WashablePoints(const GunRig& rig, std::span<const Vec3> points
     if (camera) {
         const std::vector<bool> seen = VisiblePoints(*camera, points);
         for (size_t i = 0; i < points.size(); ++i) washable[i] = washable[i] && seen[i];
+    }
+    if (camera && rule.minTurnShare > 0) {
+        const std::vector<float> turns = TurnWindows(rig, *camera, points, rule.reach);
+        for (size_t i = 0; i < points.size(); ++i)
+            washable[i] = washable[i] && turns[i] >= rule.minTurnShare;
     }
     return washable;
 }

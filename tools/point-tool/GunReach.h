@@ -70,13 +70,25 @@ std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Engine::Vec
 // when the scene cannot be read or has no "Main Camera"; `camera` is then unchanged.
 bool ReadCameraPosition(const std::filesystem::path& scenePrefab, Engine::Vec3& camera);
 
+// How far before a point the line from the camera may meet the model with the point still seen.
+constexpr float kSeenTolerance = 0.03f;
+
 // For every point (model frame), whether the camera at `camera` sees it at some turn of the
 // model about its up axis: the line from the camera to the point meets the model no nearer than
 // `tolerance` before the point. A point under the model or deep inside a gap is never seen, so a
 // piece there could not be found even when the jet happens to wash it. Needs the model's collider
 // in the active scene at rest.
 std::vector<bool> VisiblePoints(Engine::Vec3 camera, std::span<const Engine::Vec3> points,
-                                float tolerance = 0.03f, int turnSteps = 72);
+                                float tolerance = kSeenTolerance, int turnSteps = 72);
+
+// For every point (model frame), the share of the sampled turns of the model at which the camera
+// sees it and some pose of the gun reaches it, both at that turn. A piece seen only at turns the
+// jet cannot get at (deep in a crease, seen over the part the jet meets first) glows in plain
+// view while the jet washes round it; one with a narrow window is found only by stopping the
+// turn at that one angle. Same cost as TiltWindows plus one line test per point and turn.
+std::vector<float> TurnWindows(const GunRig& rig, Engine::Vec3 camera,
+                               std::span<const Engine::Vec3> points, float reach,
+                               const ReachSampling& sampling = {});
 
 // What makes a piece one a player washes off by sweeping the jet over the model, without
 // hunting for one exact pose. The jet comes from above the model pitched down, so a face that
@@ -91,6 +103,9 @@ struct WashRule {
     float reach = 0.2828f;  // largest distance from a jet hit to a washed piece
     // Share of the sampled tilts that must reach the piece (0: any that reaches).
     float minTiltShare = 0;
+    // With a camera: share of the model's turns at which the piece must be both seen and
+    // reached (0: seen at some turn and reached at some turn will do).
+    float minTurnShare = 0;
     // Lowest y of the surface normal: faces looking down more steeply (more than about 37
     // degrees below the horizon) are left bare.
     float minNormalY = kMinNormalY;
