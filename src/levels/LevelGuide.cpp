@@ -37,35 +37,32 @@ EGuideSide LevelGuide::SideFor(std::span<const Engine::Vec3> pieces, Engine::Vec
                                const BlockedTest& blocked, EGuideSide current) {
     if (pieces.empty()) return EGuideSide::None;
     // The camera's bearing round the up axis; a piece is round the back when it lies on the far
-    // half of the model from there.
+    // half of the model from there, beyond the band round the axis.
     Engine::Vec2 toCamera{cameraPosition.x, cameraPosition.z};
     const float length = std::sqrt(toCamera.x * toCamera.x + toCamera.y * toCamera.y);
     toCamera = length > 1e-5f ? Engine::Vec2{toCamera.x / length, toCamera.y / length}
                               : Engine::Vec2{0, 1};
     const size_t stride = (pieces.size() + kSampleCap - 1) / kSampleCap;
-    size_t looked = 0, back = 0, shut = 0;
-    float backAcross = 0;   // sum of the back pieces' offsets to the camera's right
-    float frontAcross = 0;  // and of the shut-off pieces' in front
+    size_t looked = 0, hidden = 0;
+    float across = 0;  // sum of the out-of-the-way pieces' offsets to the camera's right
     for (size_t i = 0; i < pieces.size(); i += stride) {
         const Engine::Vec3& p = pieces[i];
         ++looked;
         const float front = p.x * toCamera.x + p.z * toCamera.y;
-        const float across = p.x * toCamera.y - p.z * toCamera.x;
-        if (front < 0) {
-            ++back;
-            backAcross += across;
-        } else if (blocked && blocked(p)) {
-            ++shut;
-            frontAcross += across;
+        if (front < -kAxisBand || (blocked && blocked(p))) {
+            ++hidden;
+            across += p.x * toCamera.y - p.z * toCamera.x;
         }
     }
-    if (static_cast<float>(back + shut) <= kHiddenShare * static_cast<float>(looked))
+    if (static_cast<float>(hidden) <= kHiddenShare * static_cast<float>(looked))
         return EGuideSide::None;
-    // The model turns by +speed about +Y with the gun pushed right, which carries the back-left
-    // round to the front; pieces back-right come round the other way.
-    if (back >= shut) return backAcross > 0 ? EGuideSide::Left : EGuideSide::Right;
-    // Mostly in front but shut off: any turn shows them from another side. Keep turning the way
-    // the arrow already says; else turn them out towards the side they are on.
-    if (current != EGuideSide::None) return current;
-    return frontAcross > 0 ? EGuideSide::Right : EGuideSide::Left;
+    // The model turns by +speed about +Y with the gun pushed right, which carries the left half
+    // towards the camera's middle: the back-left round to the front, a left side face shut off
+    // at the edge of the view to face the player and the gun. Pieces on the right come the other
+    // way. Pieces about the middle (shut off under a lip, at the back's middle) are carried off
+    // to a side by either turn: the arrow keeps the way it already says, so that it does not
+    // swap sides as they cross the middle on their way round.
+    const float mean = across / static_cast<float>(hidden);
+    if (std::fabs(mean) < kAxisBand && current != EGuideSide::None) return current;
+    return mean > 0 ? EGuideSide::Left : EGuideSide::Right;
 }

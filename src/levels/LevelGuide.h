@@ -32,6 +32,12 @@ public:
     static constexpr float kIdleFromShare = 0.85f;
     // Share of the remaining pieces that must be out of the way for the arrow to show.
     static constexpr float kHiddenShare = 0.5f;
+    // Half width of the band about the model's up axis, seen from the camera. A piece in it
+    // (a lamp on a roof's middle) is barely carried round by a turn: it is round the back only
+    // beyond the band, and out-of-the-way pieces whose mean offset to a side lies within it
+    // keep the arrow's side. By depth or side alone, such pieces would swap the arrow at the
+    // slightest turn.
+    static constexpr float kAxisBand = 0.15f;
     // Most pieces looked at per frame: an even spread of them gives the shares just as well, and
     // keeps the blocked test's ray casts few however many pieces are left.
     static constexpr size_t kSampleCap = 64;
@@ -50,7 +56,7 @@ public:
     EGuideSide Side() const { return _side; }
     void Aim(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition,
              const BlockedTest& blocked = {});
-    // `current` is the side the arrow shows now: pieces shut off in front keep it, so the arrow
+    // `current` is the side the arrow shows now: pieces about the middle keep it, so the arrow
     // does not swap sides as they cross the middle on their way round.
     static EGuideSide SideFor(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition,
                               const BlockedTest& blocked = {},

@@ -61,18 +61,30 @@ TEST(LevelGuide, ArrowPointsTheWayRoundOnlyWhenMostPiecesAreOutOfTheWay) {
     };
     for (const Case& c : cases) EXPECT_EQ(LevelGuide::SideFor(c.pieces, camera), c.side) << c.what;
 
-    // Pieces in front but shut off from the player count as out of the way. They send the arrow
-    // towards their own side, and once it shows it keeps that side as they cross the middle.
-    const std::vector<Engine::Vec3> underLip{{0.5f, 0, 0.3f}, {0.4f, 0.1f, 0.2f}};
+    // Pieces in front but shut off from the player count as out of the way. A turn that brings
+    // them to the middle shows them square to the camera and the gun, whichever arrow showed
+    // before: a right side face seen edge-on is turned left, the way the arrow also says once
+    // the same pieces have gone round the back on the right.
+    const std::vector<Engine::Vec3> rightSide{{0.5f, 0, 0.3f}, {0.4f, 0.1f, 0.2f}};
     const LevelGuide::BlockedTest all = [](const Engine::Vec3&) { return true; };
-    EXPECT_EQ(LevelGuide::SideFor(underLip, camera), EGuideSide::None);
-    EXPECT_EQ(LevelGuide::SideFor(underLip, camera, all), EGuideSide::Right);
-    EXPECT_EQ(LevelGuide::SideFor(underLip, camera, all, EGuideSide::Left), EGuideSide::Left);
+    EXPECT_EQ(LevelGuide::SideFor(rightSide, camera), EGuideSide::None);
+    EXPECT_EQ(LevelGuide::SideFor(rightSide, camera, all), EGuideSide::Left);
+    EXPECT_EQ(LevelGuide::SideFor(rightSide, camera, all, EGuideSide::Right), EGuideSide::Left);
     const std::vector<Engine::Vec3> mixed{{0.4f, 0, -0.5f}, {-0.4f, 0, 0.3f}, {-0.3f, 0, 0.3f}};
-    EXPECT_EQ(LevelGuide::SideFor(mixed, camera, all, EGuideSide::Right), EGuideSide::Right)
-        << "most are shut off in front: the turn goes on the way it was going";
+    EXPECT_EQ(LevelGuide::SideFor(mixed, camera, all, EGuideSide::Left), EGuideSide::Left)
+        << "out of the way on both sides about evenly: the turn goes on the way it was going";
+    EXPECT_EQ(LevelGuide::SideFor(mixed, camera, all), EGuideSide::Right);
     const LevelGuide::BlockedTest none = [](const Engine::Vec3&) { return false; };
     EXPECT_EQ(LevelGuide::SideFor(mixed, camera, none), EGuideSide::None);
+
+    // A lamp on the middle of a roof, a little behind the axis, shut off from the jet: it is not
+    // round the back, so the arrow keeps its side as the model turns it to and fro across the
+    // axis; seen in plain view it asks for no turn at all.
+    for (const float x : {-0.05f, 0.05f}) {
+        const std::vector<Engine::Vec3> lamp{{x, 0.9f, -0.08f}, {x, 0.95f, -0.1f}};
+        EXPECT_EQ(LevelGuide::SideFor(lamp, camera, all, EGuideSide::Left), EGuideSide::Left) << x;
+        EXPECT_EQ(LevelGuide::SideFor(lamp, camera, none), EGuideSide::None) << x;
+    }
 
     // Many pieces: an even spread of at most kSampleCap is looked at, and still gives the share.
     std::vector<Engine::Vec3> many(5000, Engine::Vec3{0.2f, 0, 0.5f});
