@@ -393,8 +393,9 @@ class Session:
         to the spot's offset from there and circles round it for about a second, the eye on it
         during the last half second, and, finger still down, moves on to where the glow is now
         (the model may have turned it along), wider each time the glow stays put. It lifts when
-        the glow in view is gone, when the rest is round the back, when a spot has stayed put
-        through three circles, or after four."""
+        the glow in view is gone, when the rest is round the back or a circle did not wear the
+        glow down while the arrow shows, when a spot has stayed put through three circles, or
+        after four."""
         reach_x = 0.35 * self.w
         reach_up, reach_down = self.tilt_reach()
         off0 = (state["x"], state.get("y", 0.0))
@@ -429,8 +430,12 @@ class Session:
                    max(-reach_up, min(reach_down, off0[1] + last[1] - first[1])))
             state["seen"] = (side, now)
             same = math.hypot(now[1] - gx, now[2] - gy) < 60
+            # With the arrow showing, a glow in view that a circle did not wear down is out of
+            # the jet's way from here: the arrow's turn comes first.
+            worn = now[0] < 0.7 * spot[0]
             # What ends the press is counted by the next move's look at `seen`, not here.
-            if now[0] < 6 or (side and now[0] < 20) or (same and tries + 1 >= 3):
+            if (now[0] < 6 or (side and (now[0] < 20 or (same and not worn)))
+                    or (same and tries + 1 >= 3)):
                 break
             state["aim_tries"] = tries + 1 if same else 0
             state["spot"] = spot = now
