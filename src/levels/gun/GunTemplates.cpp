@@ -17,7 +17,7 @@ using nlohmann::json;
 
 // `ordered`: the range must run low to high. The gun's turn ranges need not: only their width
 // counts, and one given high to low turns the gun the other way with the sideways shift (the
-// start scene turns its nose outward, so the jet's hit follows the finger).
+// start scene turns its nose a little outward, so the jet's hit follows the finger).
 GunRange ReadRange(const json& props, const char* key, GunRange def, Engine::TemplateContext& ctx,
                    bool ordered = true) {
     const Engine::Vec2 v = Engine::TemplateJson::ReadVec2(props, key, {def.min, def.max}, &ctx);
