@@ -385,15 +385,21 @@ class Session:
         in the ratio of the gun's tilt up and down."""
         return 0.7 * self.h * TILT_UP / TILT_SPAN, 0.7 * self.h * TILT_DOWN / TILT_SPAN
 
+    def aspect_gain(self):
+        """How much further the thumb goes sideways for the same move of the jet's hit on screen
+        than in a 540 x 960 window: the finger's range is a share of the window's width, the
+        model's size on screen follows its height."""
+        return (self.w / self.h) / (540 / 960)
+
     def aim(self, spot, state):
         """Scrubs round the glowing pieces: the jet's hit moves the way the finger does, about
-        0.84 times as far sideways and 0.41-0.48 times as far up and down (nearer faces less);
-        from the gun at rest it hits at 0.47-0.50 of the screen's height. Measured by casting
-        the jet onto walls through the model's middle and 0.6 in front of it. So the thumb goes
-        to the spot's offset from there and circles round it for about a second, the eye on it
-        during the last half second, and, finger still down, moves on to where the glow is now
-        (the model may have turned it along), wider each time the glow stays put. It lifts when
-        the glow in view is gone, when the rest is round the back or a circle did not wear the
+        0.66 times as far sideways in a 540 x 960 window (see aspect_gain) and 0.41-0.48 times as
+        far up and down (nearer faces less); from the gun at rest it hits at 0.47-0.50 of the
+        screen's height. Measured by casting the jet onto walls through the model's middle and
+        0.6 in front of it. So the thumb goes to the spot's offset from there and circles round
+        it for about a second, the eye on it during the last half second, and, finger still
+        down, moves on to where the glow is now (the model may have turned it along), wider
+        each time the glow stays put. It lifts when the glow in view is gone, when the rest is round the back or a circle did not wear the
         glow down while the arrow shows, when a spot has stayed put through three circles, or
         after four."""
         reach_x = 0.35 * self.w
@@ -408,7 +414,7 @@ class Session:
             _, gx, gy = spot
             tries = state["aim_tries"]
             self.log.write(f"aim at {spot[0]} pixels round ({gx:.0f}, {gy:.0f}), try {tries}\n")
-            tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.2))
+            tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.5 * self.aspect_gain()))
             ty = max(-reach_up, min(reach_down, (gy - self.h * 0.48) * 2.2))
             wide = min(0.2 + 0.075 * tries, 0.8)
             rx, ry = wide * reach_x, wide * (reach_up + reach_down) * 0.5
