@@ -399,9 +399,9 @@ class Session:
         0.6 in front of it. So the thumb goes to the spot's offset from there and circles round
         it for about a second, the eye on it during the last half second, and, finger still
         down, moves on to where the glow is now (the model may have turned it along), wider
-        each time the glow stays put. It lifts when the glow in view is gone, when the rest is round the back or a circle did not wear the
-        glow down while the arrow shows, when a spot has stayed put through three circles, or
-        after four."""
+        each time the glow stays put. It lifts when the glow in view is gone, when the rest is
+        round the back or a circle did not wear the glow down while the arrow shows, when a spot
+        has stayed put through three circles, or after four."""
         reach_x = 0.35 * self.w
         reach_up, reach_down = self.tilt_reach()
         off0 = (state["x"], state.get("y", 0.0))

@@ -124,9 +124,11 @@ void LevelManager::GuideTick() {
     const Engine::Vec3 eye = cam ? cam->transform()->Position() : Engine::Vec3{0, 0, 1};
     const WaterGun* gun = _waterGun.Get();
     const Engine::Transform* nozzle = gun ? gun->WaterParent.Get() : nullptr;
+    const Engine::Vec3 jetFrom = nozzle ? nozzle->Position() : Engine::Vec3{};
+    const float jetReach = GuideSight::JetReach();
     _guide.Aim(_fluxHandler->GuidePieces(), eye, [&](const Engine::Vec3& piece) {
         return GuideSight::ShutOff(eye, piece, GuideSight::kSeenTolerance) ||
-               (nozzle && GuideSight::ShutOff(nozzle->Position(), piece, GuideSight::JetReach()));
+               (nozzle && GuideSight::ShutOff(jetFrom, piece, jetReach));
     });
 }
 
