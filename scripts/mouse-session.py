@@ -7,7 +7,9 @@ thumb does. Nothing in the game knows it is being driven. The game's own --stats
 level starts and ends, and its game seconds in all and above 95 %.
 
 The eye stays open while the thumb moves: it looks about once a second, finger down. Once the
-last pieces glow it washes them spot by spot, following each spot as the model turns it, and
+dirt in view is down to patches it washes the biggest patch; where the dirt in view lies comes
+from the game's --report-dirt-in-view lines, since by colour alone dirt in shade and a brown
+model look alike. Once the last pieces glow it washes them spot by spot, following each spot as the model turns it, and
 where the guide's arrow shows it holds the gun out on that side until the glow has come round to
 the middle. --debug-looks keeps the screen of every look that saw a glow.
 
@@ -45,7 +47,12 @@ GAME = os.path.join(ROOT, "build", "bin", "washgame")
 TILT_UP, TILT_DOWN = 21, 18
 TILT_SPAN = TILT_UP + TILT_DOWN
 
+# The eye goes for the dirt's patches once the dirt in view is down to this share of the most
+# there was.
+DIRT_VIEW_SHARE = 0.4
+
 STARTED = re.compile(r"^level (\d+): id (\d+), mode (\d+), started at frame (\d+)")
+DIRT = re.compile(r"^dirt in view: (\d+) attached, (\d+) seen, patch of (\d+) at \(([-\d.]+), ([-\d.]+)\)")
 COMPLETE = re.compile(r"^level (\d+): complete after (\d+) frames \((\d+) above 95 %, (\d+) guided\)"
                       r", ([\d.]+) s \(([\d.]+) s above 95 %\)")
 
@@ -198,7 +205,8 @@ class Session:
         self.env = dict(os.environ, DISPLAY=f":{self.display}")
         self.env.pop("SDL_VIDEODRIVER", None)
         self.game = subprocess.Popen(
-            [args.game, "--window", args.window, "--stats", "--data-dir", self.data],
+            [args.game, "--window", args.window, "--stats", "--report-dirt-in-view",
+             "--data-dir", self.data],
             env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         threading.Thread(target=self._read, daemon=True).start()
         self.log = open(os.path.join(args.out, "game.log"), "w")
@@ -210,9 +218,18 @@ class Session:
         self.big_glow_before = False
         self.looks = 0
         self.thumbs = []
+        self.dirt = None  # (when, attached, seen, patch, x, y): the game's last report
+        self.most_seen = 0
+        self.dirt_aims = 0
 
     def _read(self):
         for line in self.game.stdout:
+            if m := DIRT.match(line):
+                # The reader keeps the latest report itself: the eye reads it mid-move.
+                self.dirt = (time.time(), *(int(v) for v in m.groups()[:3]),
+                             float(m.group(4)), float(m.group(5)))
+                self.most_seen = max(self.most_seen, self.dirt[2])
+                continue
             self.lines.put(line.rstrip("\n"))
         self.lines.put(None)
 
@@ -377,8 +394,21 @@ class Session:
             self.guide_seen = True
         self.big_glow_before = big
         if not self.guide_seen:
-            return 0, (0, 0.0, 0.0)
+            return 0, self.dirt_spot()
         return side, spot
+
+    def dirt_spot(self):
+        """Before the guide comes on, the eye goes for the dirt in view once the view is mostly
+        clean, as a player's does: while dirt covers most of what is in view, broad strokes wash
+        as much. The game reports the dirt in view (its pieces seen from the camera and their
+        biggest patch on the screen); answers (pieces, x, y) of that patch, or none."""
+        d = self.dirt
+        if not self.args.eye or not d or time.time() - d[0] > 0.8:
+            return (0, 0.0, 0.0)
+        _, _, seen, patch, x, y = d
+        if seen > DIRT_VIEW_SHARE * self.most_seen or patch < 8:
+            return (0, 0.0, 0.0)
+        return (patch, x, y)
 
     def tilt_reach(self):
         """How far the thumb goes up and down from rest: 0.7 of the screen's height, shared out
@@ -413,7 +443,7 @@ class Session:
         for part in range(4):
             _, gx, gy = spot
             tries = state["aim_tries"]
-            self.log.write(f"aim at {spot[0]} pixels round ({gx:.0f}, {gy:.0f}), try {tries}\n")
+            self.log.write(f"aim at {spot[0]} {'pixels' if self.guide_seen else 'pieces'} round ({gx:.0f}, {gy:.0f}), try {tries}\n")
             tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.5 * self.aspect_gain()))
             ty = max(-reach_up, min(reach_down, (gy - self.h * 0.48) * 2.2))
             wide = min(0.2 + 0.075 * tries, 0.8)
@@ -432,6 +462,7 @@ class Session:
                 t += dt
             side, now = self.move_and_look(cmd, hold, near=(gx, gy))
             self.aims += 1
+            self.dirt_aims += not self.guide_seen
             gun = (max(-reach_x, min(reach_x, off0[0] + last[0] - first[0])),
                    max(-reach_up, min(reach_down, off0[1] + last[1] - first[1])))
             state["seen"] = (side, now)
@@ -549,13 +580,14 @@ class Session:
         contact_sheet(os.path.join(a.out, "contact.png"), self.thumbs)
         if not complete:
             return dict(level=level, id=lid, mode=mode, won=False, seconds=seconds,
-                        arrow_follows=self.arrow_follows, aims=self.aims)
+                        arrow_follows=self.arrow_follows, aims=self.aims,
+                        dirt_aims=self.dirt_aims)
         # The game's own clock says how long the level was above 95 %: its last stretch runs at
         # a higher frame rate than its start, so a share of the frames would overstate it.
         frames, above = int(complete.group(2)), float(complete.group(6))
         return dict(level=level, id=lid, mode=mode, won=True, seconds=seconds,
                     game_seconds=float(complete.group(5)), above95=above, frames=frames,
-                    arrow_follows=self.arrow_follows, aims=self.aims)
+                    arrow_follows=self.arrow_follows, aims=self.aims, dirt_aims=self.dirt_aims)
 
 
 def contact_sheet(png_path, thumbs, columns=8):
@@ -586,6 +618,8 @@ def main():
     p.add_argument("--challenge", action="store_true")
     p.add_argument("--no-guide", dest="follow_guide", action="store_false",
                    help="wash blind: never turn the way the guide's arrow points")
+    p.add_argument("--no-eye", dest="eye", action="store_false",
+                   help="before the guide, stroke blind: never go for the dirt in view")
     p.add_argument("--debug-looks", action="store_true",
                    help="save the screen of every look that sees a glow (look-NNN.png)")
     p.add_argument("--card", type=int, nargs=2, default=[270, 300],

@@ -33,6 +33,8 @@ A casual 3D washing game: drag to aim the water gun and wash the dirt off the mo
   --record FILE             record touches in the same form
   --stats                   print the median frame time and CPU time per frame
   --stats-from F            the same, over frame F and the frames after it only
+  --report-dirt-in-view     print twice a second where the dirt in view lies on the screen
+                            (for players scripted from outside the game)
   --dirt-scale K            every level's dirt K times over (1..1000), each copy of its
                             points moved a little: the levels at scale
   --log-debug               also print the debug lines (every vibration pulse, say)

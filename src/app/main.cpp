@@ -5,7 +5,8 @@
 //            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open] [--autoplay-shop]
 //             [--autoplay-hold SCREEN[:N]]] [--reward-seed N] [--sync-frames]
 //            [--script FILE]
-//            [--record FILE] [--stats] [--stats-from F] [--dirt-scale K] [--log-debug]
+//            [--record FILE] [--stats] [--stats-from F] [--report-dirt-in-view]
+//            [--dirt-scale K] [--log-debug]
 //            [--sdk-config FILE] [--sdk-trace FILE]
 //
 //   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
@@ -24,6 +25,8 @@
 //   --stats      prints each level's start (id, resident memory) and frames to completion, the
 //                saved progress at start and at exit, the median frame time and the CPU time
 //                per frame outside drawing; --stats-from F takes the frame times from frame F on
+//   --report-dirt-in-view  prints twice a second, while a level is played, where the dirt the
+//                player can see lies on the screen (DirtInView.h)
 //   --dirt-scale K  every level's point list repeated K times (1..1000) with a small jitter: the
 //                levels at K times their dirt, to play and measure scale
 //   --log-debug  also prints the debug lines (every vibration pulse), which are off by default
@@ -41,6 +44,7 @@
 #include "Config/CommonFunction.h"
 #include "app/AppTemplates.h"
 #include "app/Autoplay.h"
+#include "app/DirtInView.h"
 #include "app/JavaPlatform.h"
 #include "app/Usage.h"
 #include "audio/SoundManager.h"
@@ -78,6 +82,7 @@ struct GameArgs {
     bool stats = false;
     int statsFrom = 0;  // frames before this one are left out of the frame times
     bool syncFrames = false;
+    bool dirtInView = false;
     std::string script;
     std::string record;
     std::string javaBackend{App::kJavaBackendDesktop};
@@ -150,6 +155,8 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
             Engine::Log::SetPrintLevel(Engine::LogLevel::Debug);
         } else if (a == "--sync-frames") {
             out.syncFrames = true;
+        } else if (a == "--report-dirt-in-view") {
+            out.dirtInView = true;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--record") {
@@ -433,6 +440,9 @@ int main(int argc, char** argv) {
         };
     }
     host.SetWorldPhases(std::move(world));
+    App::DirtInView dirtInView;
+    if (args.dirtInView)
+        host.AddFrameHook(Engine::FramePhase::FrameStart, [&dirtInView] { dirtInView.Tick(); });
 
     const int code = host.Run(scene);
     if (args.stats) {

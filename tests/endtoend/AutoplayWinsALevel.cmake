@@ -34,8 +34,10 @@ function(expect_clean_log name)
   endif()
 endfunction()
 
-run_game(play --autoplay --frames 3000)
+run_game(play --autoplay --frames 3000 --report-dirt-in-view)
 expect_clean_log(play)
+expect_in_log(play "dirt in view: [1-9][0-9]* attached, [0-9]+ seen, patch of [0-9]+ at \\([0-9]+, [0-9]+\\)"
+              "no report of the dirt in view")
 expect_in_log(play "progress at start: coins 0, normal level 1 \\(passed 0" "not a fresh start")
 expect_in_log(play "level 1: complete after [0-9]+ frames" "the first level was not won")
 expect_in_log(play "autoplay: [1-9][0-9]* starts, [0-9]+ drags, [1-9][0-9]* results"

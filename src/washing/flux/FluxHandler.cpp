@@ -1,11 +1,13 @@
 #include "washing/flux/FluxHandler.h"
 
+#include "ecs/ChunkJob.h"
 #include "engine/log/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/templates/TemplateStore.h"
 #include "washing/flux/DirtLook.h"
+#include "washing/flux/FluxComponents.h"
 #include "washing/flux/FluxWorld.h"
 #include "washing/flux/SpawnDirtSystem.h"
 
@@ -75,6 +77,24 @@ void FluxHandler::SubmitDraw() {
     _dirtPass.Submit(world->GetEntityManager(), spawner ? spawner->Placements() : 0);
     _renderPass.Submit(world->GetEntityManager());
     _guide.Step(world->GetEntityManager(), _guideTime);
+}
+
+void FluxHandler::AttachedPieces(std::vector<Engine::Vec3>& out) {
+    out.clear();
+    Ecs::World* world = _controller.World();
+    if (!world) return;
+    Ecs::EntityManager& em = world->GetEntityManager();
+    if (!_attachedQuery.IsValid())
+        _attachedQuery =
+            em.CreateEntityQuery({Ecs::ReadOnly<Tag_Dirt>(), Ecs::ReadOnly<Ecs::Position>(),
+                                  Ecs::ReadOnly<DirtMoveData>()});
+    Ecs::Run(em, _attachedQuery, [&](const Ecs::ChunkView& chunk, int) {
+        const Ecs::Position* pos = chunk.Read<Ecs::Position>();
+        const DirtMoveData* move = chunk.Read<DirtMoveData>();
+        if (!pos || !move) return;
+        for (int i = 0; i < chunk.Count(); ++i)
+            if (move[i].DirtState == EDirtState::Attach) out.push_back(pos[i].Value);
+    });
 }
 
 void FluxHandler::ContrastDirtWith(const Engine::GameObject* model) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ecs/Transforms.h"
 #include "engine/assets/MeshData.h"
@@ -62,6 +63,10 @@ public:
     void SetGuide(bool on) { _guide.SetOn(on); }
     const DirtGuide& Guide() const { return _guide; }
 
+    // World positions of every piece still on the model, as of the world's last update: one pass
+    // over all the dirt. For the program's report of the dirt in view (scripted players).
+    void AttachedPieces(std::vector<Engine::Vec3>& out);
+
     FluxController& Controller() { return _controller; }
     // The world's systems for this frame (nothing before Initialize).
     void UpdateWorld(float deltaTime);
@@ -82,6 +87,7 @@ private:
     DirtDrawPass _dirtPass;
     Ecs::RenderMeshPass _renderPass{{Ecs::TypeOf<Tag_Dirt>()}};  // whatever else the world draws
     DirtGuide _guide;
+    Ecs::EntityQuery _attachedQuery;
     DirtLookState _dirtLook;
     size_t _dirtPalette = 0;
     float _guideTime = 0;
