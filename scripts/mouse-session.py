@@ -213,6 +213,7 @@ class Session:
         self.last_snap = 0.0
         self.snaps = 0
         self.arrow_follows = 0
+        self.turns = 0
         self.aims = 0
         self.guide_seen = False
         self.big_glow_before = False
@@ -480,12 +481,14 @@ class Session:
         self.settle(first, last, state)
         time.sleep(self.rng.uniform(0.1, 0.25))
 
-    def follow_arrow(self, side, state):
+    def follow_arrow(self, side, state, turn=False):
         """The guide points round the model: push the gun out on that side, which turns the model
         that way, scrubbing up and down, and hold it there while watching: let go once the
         glow has come round to the middle, or after six seconds or so. Letting go as soon as
         it shows at the side does not pay: the aim at it pushes the gun out on the other side,
-        which turns the model back and the glow round the back again."""
+        which turns the model back and the glow round the back again. With `turn` there is no
+        arrow: the player turns the model to bring dirt round from its rim, for two seconds at
+        least."""
         cx, cy = self.w * 0.5, self.h * 0.5
         reach_x = 0.35 * self.w
         reach_up, reach_down = self.tilt_reach()
@@ -513,11 +516,15 @@ class Session:
             # A small glow already in the middle when the push began (one the jet cannot get
             # at from here) is no reason to stop turning; one that came round is.
             if (spot[0] >= 20 and side * (spot[1] - cx) >= -0.1 * self.w
-                    and (now_side != side or spot[0] >= 150 or part >= 2)):
+                    and (now_side != side or spot[0] >= 150 or part >= 2)
+                    and (not turn or part >= 2)):
                 break
         self.xdo("mouseup", 1)
         self.settle(first, last, state)
-        self.arrow_follows += 1
+        if turn:
+            self.turns += 1
+        else:
+            self.arrow_follows += 1
         time.sleep(self.rng.uniform(0.15, 0.35))
 
     def play(self):
@@ -560,6 +567,12 @@ class Session:
             if spot[0] >= 6 and not (side and state.get("last") == "aim") and not stuck:
                 self.aim(spot, state)
                 state["last"] = "aim"
+            elif stuck and not self.guide_seen:
+                # Dirt in view that three aims did not wear down is round the rim or behind
+                # a part: a player turns the model to get at it, either way round.
+                state["last"] = "turn"
+                state["aim_tries"] = 0
+                self.follow_arrow(self.rng.choice([-1, 1]), state, turn=True)
             elif side:
                 state["last"] = "arrow"
                 if self.arrow_follows % 5 == 0:
@@ -581,13 +594,14 @@ class Session:
         if not complete:
             return dict(level=level, id=lid, mode=mode, won=False, seconds=seconds,
                         arrow_follows=self.arrow_follows, aims=self.aims,
-                        dirt_aims=self.dirt_aims)
+                        dirt_aims=self.dirt_aims, turns=self.turns)
         # The game's own clock says how long the level was above 95 %: its last stretch runs at
         # a higher frame rate than its start, so a share of the frames would overstate it.
         frames, above = int(complete.group(2)), float(complete.group(6))
         return dict(level=level, id=lid, mode=mode, won=True, seconds=seconds,
                     game_seconds=float(complete.group(5)), above95=above, frames=frames,
-                    arrow_follows=self.arrow_follows, aims=self.aims, dirt_aims=self.dirt_aims)
+                    arrow_follows=self.arrow_follows, aims=self.aims, dirt_aims=self.dirt_aims,
+                    turns=self.turns)
 
 
 def contact_sheet(png_path, thumbs, columns=8):

@@ -36,9 +36,14 @@ DirtPatch BiggestPatch(std::span<const Engine::Vec2> seen) {
     return patch;
 }
 
-void DirtInView::Tick() {
-    if (LevelManager::Instance().LevelState() != ELevelState::Play) return;
-    if (++_frames % kEveryFrames != 0) return;
+void DirtInView::Tick(float deltaSeconds) {
+    if (LevelManager::Instance().LevelState() != ELevelState::Play) {
+        _sinceReport = 0;
+        return;
+    }
+    _sinceReport += deltaSeconds;
+    if (_sinceReport < kEverySeconds) return;
+    _sinceReport = 0;
     auto* handler = GameLogic::Flux::FluxHandler::Instance();
     const Engine::Camera* cam = Engine::Camera::Main();
     if (!handler || !cam) return;

@@ -30,15 +30,15 @@ class DirtInView {
 public:
     static constexpr float kCell = 40;
     static constexpr float kPatchRadius = 70;
-    static constexpr int kEveryFrames = 30;
+    static constexpr float kEverySeconds = 0.5f;
     // Pieces looked at per report: an even spread of them; the counts printed are scaled up.
     static constexpr size_t kSampleCap = 300;
 
-    // One frame: prints the report every kEveryFrames frames while a level is played.
-    void Tick();
+    // One frame `deltaSeconds` long: prints the report every kEverySeconds while a level is played.
+    void Tick(float deltaSeconds);
 
 private:
-    uint64_t _frames = 0;
+    float _sinceReport = 0;
     std::vector<Engine::Vec3> _pieces;
     std::vector<Engine::Vec2> _seen;
 };

@@ -442,7 +442,9 @@ int main(int argc, char** argv) {
     host.SetWorldPhases(std::move(world));
     App::DirtInView dirtInView;
     if (args.dirtInView)
-        host.AddFrameHook(Engine::FramePhase::FrameStart, [&dirtInView] { dirtInView.Tick(); });
+        host.AddFrameHook(Engine::FramePhase::FrameStart, [&dirtInView] {
+            dirtInView.Tick(static_cast<float>(Engine::GameClock::DeltaTime()));
+        });
 
     const int code = host.Run(scene);
     if (args.stats) {
