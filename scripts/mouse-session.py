@@ -3,15 +3,16 @@
 
 The game runs in real time on its own virtual X screen; xdotool presses START and then washes
 with long sideways strokes, a slow tilt up and down, and short lifts between strokes, the way a
-thumb does. Nothing in the game knows it is being driven. The game's own --stats lines say when a
-level starts and ends, and its game seconds in all and above 95 %.
+thumb does. The game plays as it always does; its own --stats lines say when a level starts and
+ends, and its game seconds in all and above 95 %.
 
 The eye stays open while the thumb moves: it looks about once a second, finger down. Once the
-dirt in view is down to patches it washes the biggest patch; where the dirt in view lies comes
-from the game's --report-dirt-in-view lines, since by colour alone dirt in shade and a brown
-model look alike. Once the last pieces glow it washes them spot by spot, following each spot as the model turns it, and
-where the guide's arrow shows it holds the gun out on that side until the glow has come round to
-the middle. --debug-looks keeps the screen of every look that saw a glow.
+dirt in view is down to patches it washes the biggest patch, and turns the model when three
+tries did not wear a patch down. Where the dirt in view lies comes from the game's
+--report-dirt-in-view lines: by colour alone, dirt in shade and a brown model look alike. Once
+the last pieces glow it washes them spot by spot, following each spot as the model turns it,
+and where the guide's arrow shows it holds the gun out on that side until the glow has come
+round to the middle. --debug-looks keeps the screen of every look that saw a glow.
 
 Every --snap-every seconds the virtual screen's framebuffer is saved as a PNG, so a session can
 be looked through afterwards (is the gun on screen, does the guide point the right way).
@@ -52,7 +53,8 @@ TILT_SPAN = TILT_UP + TILT_DOWN
 DIRT_VIEW_SHARE = 0.4
 
 STARTED = re.compile(r"^level (\d+): id (\d+), mode (\d+), started at frame (\d+)")
-DIRT = re.compile(r"^dirt in view: (\d+) attached, (\d+) seen, patch of (\d+) at \(([-\d.]+), ([-\d.]+)\)")
+DIRT = re.compile(r"^dirt in view: (\d+) attached, (\d+) seen, patch of (\d+) "
+                  r"at \(([-\d.]+), ([-\d.]+)\)")
 COMPLETE = re.compile(r"^level (\d+): complete after (\d+) frames \((\d+) above 95 %, (\d+) guided\)"
                       r", ([\d.]+) s \(([\d.]+) s above 95 %\)")
 
@@ -444,7 +446,8 @@ class Session:
         for part in range(4):
             _, gx, gy = spot
             tries = state["aim_tries"]
-            self.log.write(f"aim at {spot[0]} {'pixels' if self.guide_seen else 'pieces'} round ({gx:.0f}, {gy:.0f}), try {tries}\n")
+            unit = "pixels" if self.guide_seen else "pieces"
+            self.log.write(f"aim at {spot[0]} {unit} round ({gx:.0f}, {gy:.0f}), try {tries}\n")
             tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.5 * self.aspect_gain()))
             ty = max(-reach_up, min(reach_down, (gy - self.h * 0.48) * 2.2))
             wide = min(0.2 + 0.075 * tries, 0.8)
