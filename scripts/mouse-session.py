@@ -535,7 +535,7 @@ class Session:
         time.sleep(3.0)
         self.snap("menu.png")
         if a.challenge:
-            self.tap(475, self.h - 815)
+            self.tap(*(a.challenge_at or (475, self.h - 815)))
             time.sleep(1.5)
             self.snap("challenge-list.png")
             self.tap(*a.card)
@@ -639,6 +639,9 @@ def main():
                    help="before the guide, stroke blind: never go for the dirt in view")
     p.add_argument("--debug-looks", action="store_true",
                    help="save the screen of every look that sees a glow (look-NNN.png)")
+    p.add_argument("--challenge-at", type=int, nargs=2,
+                   help="the menu's Challenge button, from the top left (default: where it "
+                   "stands at 540 wide)")
     p.add_argument("--card", type=int, nargs=2, default=[270, 300],
                    help="the first challenge card's Play button, from the top left")
     a = p.parse_args()
