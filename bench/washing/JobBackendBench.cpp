@@ -122,7 +122,7 @@ void BM_JobHandOff(benchmark::State& state) {
     }
     Label(state);
 }
-BENCHMARK(BM_JobHandOff)->Arg(1)->Arg(2)->Arg(AllWorkers())->UseRealTime();
+BENCHMARK(BM_JobHandOff)->Arg(1)->Arg(4)->Arg(AllWorkers())->UseRealTime();
 
 void BM_ParallelForRanges(benchmark::State& state) {
     const size_t ranges = size_t(state.range(0));
@@ -140,7 +140,7 @@ void BM_ParallelForRanges(benchmark::State& state) {
     Label(state);
 }
 BENCHMARK(BM_ParallelForRanges)
-    ->ArgsProduct({{16, 256}, {1, AllWorkers()}})
+    ->ArgsProduct({{16, 256}, {1, 4, AllWorkers()}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
@@ -217,7 +217,7 @@ void BM_ReleasePlainTbb(benchmark::State& state) {
 
 void WashArgs(benchmark::internal::Benchmark* b) {
     for (int n : {100000, 1000000})
-        for (int workers : {1, AllWorkers()}) b->Args({n, workers});
+        for (int workers : {1, 4, AllWorkers()}) b->Args({n, workers});
     b->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 BENCHMARK(BM_MotionJob)->Apply(WashArgs);

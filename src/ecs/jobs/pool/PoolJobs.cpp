@@ -36,10 +36,12 @@ namespace {
 
 constexpr bool kThreads = WASH_JOB_THREADS != 0;
 
-// A worker or waiter that finds the queue empty keeps looking this long before it sleeps: jobs
-// come in bursts (a job's task, then its loop's ranges; the next system's job), and waking a
-// sleeping thread costs more than this.
-constexpr auto kSpin = std::chrono::microseconds(50);
+// A worker that finds the queue empty keeps looking this long before it sleeps: jobs come in
+// bursts (a job's task, then its loop's ranges; the next system's job), and waking a sleeping
+// thread costs more than this. A thread that waits for work it queued keeps looking longer: it
+// has nothing else to do, and on a busy machine a sleeper may not get its core back for a while.
+constexpr auto kWorkerSpin = std::chrono::microseconds(100);
+constexpr auto kWaiterSpin = std::chrono::microseconds(1000);
 
 // One step of a spin: a few pauses, then a yield every so often, so that on a machine with more
 // runnable threads than cores the thread we wait for gets the core.
@@ -115,24 +117,12 @@ public:
             std::lock_guard lock(_mutex);
             _queue.insert(_queue.end(), entries, entries + n);
             _queued.fetch_add(int(n), std::memory_order_release);
-            if (_sleepingWaiters) _changed.notify_all();
+            if (_sleepingWaiters.load(std::memory_order_relaxed)) _changed.notify_all();
         }
         if (n == 1)
             _work.notify_one();
         else
             _work.notify_all();
-    }
-
-    // Removes the queued tasks whose context is `context`; returns how many.
-    int Withdraw(const void* context) {
-        std::lock_guard lock(_mutex);
-        const auto start = std::remove_if(_queue.begin(), _queue.end(), [&](const Entry& e) {
-            return e.task.context == context;
-        });
-        const int removed = int(_queue.end() - start);
-        _queue.erase(start, _queue.end());
-        _queued.fetch_sub(removed, std::memory_order_relaxed);
-        return removed;
     }
 
     // Returns once `pending` is 0. With `help`, the thread runs queued tasks meanwhile (any of
@@ -141,7 +131,7 @@ public:
         for (;;) {
             if (pending.load(std::memory_order_acquire) == 0) return;
             if (help && RunOne(true)) continue;
-            const auto until = std::chrono::steady_clock::now() + kSpin;
+            const auto until = std::chrono::steady_clock::now() + kWaiterSpin;
             int step = 0;
             while (pending.load(std::memory_order_acquire) != 0 &&
                    !(help && _queued.load(std::memory_order_acquire) > 0) &&
@@ -150,18 +140,20 @@ public:
             if (pending.load(std::memory_order_acquire) == 0) return;
             if (help && _queued.load(std::memory_order_acquire) > 0) continue;
             std::unique_lock lock(_mutex);
-            ++_sleepingWaiters;
-            _changed.wait(lock, [&] {
-                return pending.load(std::memory_order_acquire) == 0 || (help && !_queue.empty());
-            });
-            --_sleepingWaiters;
+            _sleepingWaiters.fetch_add(1);
+            _changed.wait(lock, [&] { return pending.load() == 0 || (help && !_queue.empty()); });
+            _sleepingWaiters.fetch_sub(1);
         }
     }
 
     // After a counter some thread may wait for has dropped to 0.
+    // A waiter counts itself before it checks its counter and sleeps, and the counter drops
+    // before this reads the count (all sequentially consistent), so one of the two sees the
+    // other: the lock is only taken when someone may be asleep.
     void WakeWaiters() {
+        if (_sleepingWaiters.load() == 0) return;
         std::lock_guard lock(_mutex);
-        if (_sleepingWaiters) _changed.notify_all();
+        _changed.notify_all();
     }
 
 private:
@@ -186,7 +178,7 @@ private:
         e.task.run(e.task.context);
         // The counter's owner may return (and free it) the moment it reads 0: nothing of the
         // entry is touched after the decrement.
-        if (e.pending && e.pending->fetch_sub(1, std::memory_order_acq_rel) == 1) WakeWaiters();
+        if (e.pending && e.pending->fetch_sub(1) == 1) WakeWaiters();
         return true;
     }
 
@@ -215,7 +207,7 @@ private:
     void WorkerLoop() {
         for (;;) {
             if (RunOne(false)) continue;
-            const auto until = std::chrono::steady_clock::now() + kSpin;
+            const auto until = std::chrono::steady_clock::now() + kWorkerSpin;
             int step = 0;
             while (_queued.load(std::memory_order_acquire) == 0 &&
                    std::chrono::steady_clock::now() < until)
@@ -240,8 +232,8 @@ private:
     std::condition_variable
         _changed;  // waiters sleep here until their counter drops or a task is queued
     std::deque<Entry> _queue;
-    std::atomic<int> _queued{0};  // the queue's length, read without the lock
-    int _sleepingWaiters = 0;     // guarded by _mutex
+    std::atomic<int> _queued{0};           // the queue's length, read without the lock
+    std::atomic<int> _sleepingWaiters{0};  // changed under _mutex
     std::atomic<int> _workers{1};
     std::once_flag _started;
 };
@@ -268,8 +260,7 @@ void RunRanges(Loop& loop) {
         if (i >= loop.ranges) return;
         const size_t begin = i * loop.grain;
         loop.body(loop.context, begin, std::min(loop.count, begin + loop.grain));
-        if (loop.remaining.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            Pool::Instance().WakeWaiters();
+        if (loop.remaining.fetch_sub(1) == 1) Pool::Instance().WakeWaiters();
     }
 }
 
@@ -326,7 +317,10 @@ void ParallelForRanges(size_t count, size_t grain, void (*body)(void*, size_t, s
                        void* context) {
     Pool& pool = Pool::Instance().Started();
     const size_t ranges = (count + grain - 1) / grain;
-    const size_t helpers = std::min(ranges, size_t(pool.Workers())) - 1;
+    // One helper per other worker, and one more for the thread that may be waiting for the job
+    // this loop runs in: it joins the loop through the queue too. Helpers that come late find
+    // nothing left and cost one queue entry.
+    const size_t helpers = pool.Workers() == 1 ? 0 : std::min(ranges - 1, size_t(pool.Workers()));
     if (helpers == 0) {
         for (size_t begin = 0; begin < count; begin += grain)
             body(context, begin, std::min(count, begin + grain));
@@ -334,14 +328,12 @@ void ParallelForRanges(size_t count, size_t grain, void (*body)(void*, size_t, s
     }
     Loop* loop =
         new Loop{body, context, count, grain, ranges, {0}, {int(ranges)}, {int(helpers) + 1}};
-    Entry entries[kMaxJobWorkers];
+    Entry entries[kMaxJobWorkers + 1];
     for (size_t i = 0; i < helpers; ++i) entries[i] = {{&RunHelper, loop}, nullptr};
     pool.Push(entries, helpers);
     RunRanges(*loop);
-    // Every range has been taken. Helpers still queued would find nothing left: take them back
-    // rather than wait for a worker to reach them. Then wait only for the ranges still running;
-    // a helper that has been taken from the queue but has not started claims none.
-    for (int withdrawn = pool.Withdraw(loop); withdrawn > 0; --withdrawn) Release(loop);
+    // Every range has been taken; wait only for those still running. A helper that has not
+    // started yet claims none when it does: it holds its own reference to the loop, so it may.
     pool.WaitFor(loop->remaining, false);
     Release(loop);
 }
