@@ -140,6 +140,8 @@ void SkinManager::UnlockSkin(ESkinType type, uint32_t id) {
 }
 
 void SkinManager::UnlockSkinAndSetCurrent(ESkinType type, uint32_t id) {
+    // Owned and equipped reach the file together (and with whatever group the caller opened).
+    Engine::SettingsStore::Transaction group;
     UnlockSkin(type, id);
     SetCurSkin(type, id);
 }
