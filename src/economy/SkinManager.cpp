@@ -37,6 +37,7 @@ SkinManager::SkinControl::SkinControl(ESkinType skinType, uint32_t defaultSkinID
 }
 
 void SkinManager::SkinControl::SetCurSkin(uint32_t id) {
+    if (id != _curSkinID) Engine::Log::Info("Skins: " + std::to_string(id) + " equipped");
     _curSkinID = id;
     SaveCurSkin();
 }
@@ -47,6 +48,7 @@ bool SkinManager::SkinControl::IsSkinUnlock(uint32_t id) const {
 
 void SkinManager::SkinControl::UnlockSkin(uint32_t id) {
     if (IsSkinUnlock(id)) return;
+    Engine::Log::Info("Skins: " + std::to_string(id) + " owned");
     HasGotSkins.push_back(id);
     SaveGotSkinList();
 }

@@ -96,6 +96,9 @@ void LevelControlBase::CompleteLevel() {
     // together: a process ended halfway must not leave a track half advanced.
     Engine::SettingsStore::Transaction group;
     LevelComplete();
+    Engine::Log::Info("Level: " + _key_CurLv + " " + std::to_string(CurLvID()) + ", " +
+                          _key_PassLvCount + " " + std::to_string(_passLvCount),
+                      kTag);
 }
 
 void LevelControlBase::LevelComplete() {

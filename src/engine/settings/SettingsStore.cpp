@@ -640,6 +640,8 @@ void SettingsStore::BeginGroup() {
     sqlite3_reset(_db->begin);
     if (rc == SQLITE_DONE) {
         _groupOpen = true;
+        // The debug lines mark a group's bounds in the log, for reading a crashed run's log.
+        Log::Debug("Settings store: group begins");
         return;
     }
     // Without a transaction the group's writes still reach the file, each in its own commit as
@@ -670,8 +672,9 @@ void SettingsStore::EndGroup() {
             Log::Error("Settings store " + _file.string() + ": a group of " +
                        std::to_string(_groupWrites) + " writes is not saved: " + _groupError +
                        "; the values are kept in memory only");
-        } else if (_groupWrites > 0) {
-            _commitPending = true;
+        } else {
+            Log::Debug("Settings store: group committed");
+            if (_groupWrites > 0) _commitPending = true;
         }
         _groupError.clear();
         if (_saveAfterGroup) {
