@@ -1,35 +1,8 @@
 // washgame: the game. Opens the window, mounts the resources, installs the desktop SDK stand-in,
 // loads the start scene and runs the frame loop; the scene's "Main" brings the game up.
 //
-//   washgame [--frames N] [--screenshot FILE] [--window WxH] [--fixed-dt S] [--data-dir DIR]
-//            [--autoplay [--autoplay-back N] [--autoplay-settings toggle|open] [--autoplay-shop]
-//             [--autoplay-hold SCREEN[:N]]] [--reward-seed N] [--sync-frames]
-//            [--script FILE]
-//            [--record FILE] [--stats] [--stats-from F] [--report-dirt-in-view]
-//            [--dirt-scale K] [--log-debug]
-//            [--sdk-config FILE] [--sdk-trace FILE]
-//
-//   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
-//   --autoplay-back N        every N-th result it presses "Back" (default 3; 0: always "Next")
-//   --autoplay-shop          on the menu it visits the skin shop when a skin can be had: buys
-//                            the cheapest coin skin it can pay for, or once a video skin
-//   --autoplay-settings M    before the first start: "toggle" flips the music and vibration
-//                            switches in the settings overlay, "open" opens it and stops there
-//   --autoplay-hold S[:N]    stops once the screen S has been shown N times (default 1), leaving
-//                            it open (for screenshots of e.g. LuckyBoxUI or GetRewardUI)
-//   --reward-seed N  the reward windows' picks from a generator seeded with N instead of the
-//                platform's random source, so a scripted run meets the same windows again
-//   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
-//   --sync-frames  waits for each frame's drawing to finish before the next one begins (off-screen
-//                runs: true frame times, and a bounded queue in the software rasteriser)
-//   --stats      prints each level's start (id, resident memory) and frames to completion, the
-//                saved progress at start and at exit, the median frame time and the CPU time
-//                per frame outside drawing; --stats-from F takes the frame times from frame F on
-//   --report-dirt-in-view  prints twice a second, while a level is played, where the dirt the
-//                player can see lies on the screen (autoplay/DirtInView.h)
-//   --dirt-scale K  every level's point list repeated K times (1..1000) with a small jitter: the
-//                levels at K times their dirt, to play and measure scale
-//   --log-debug  also prints the debug lines (every vibration pulse), which are off by default
+// The flags are the rows of one table, app/GameFlags.cpp: `washgame --help` lists them, and the
+// man page's OPTIONS section is printed from the same rows (`--man-page`).
 
 #include <cstdio>
 #include <memory>
@@ -39,8 +12,8 @@
 
 #include "Config/CommonFunction.h"
 #include "app/AppTemplates.h"
+#include "app/GameFlags.h"
 #include "app/JavaPlatform.h"
-#include "app/Usage.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/DirtInView.h"
 #include "autoplay/RunStats.h"
@@ -67,111 +40,6 @@ namespace {
 
 constexpr const char* kStartScene = "Scenes/Start";
 
-struct GameArgs {
-    bool autoplay = false;
-    App::AutoplayOptions autoplayOptions;
-    bool stats = false;
-    int statsFrom = 0;  // frames before this one are left out of the frame times
-    bool syncFrames = false;
-    bool dirtInView = false;
-    std::string script;
-    std::string record;
-    std::string javaBackend{App::kJavaBackendDesktop};
-    std::optional<uint32_t> rewardSeed;
-    int dirtScale = 1;
-};
-
-bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
-    for (size_t i = 0; i < rest.size(); ++i) {
-        const std::string& a = rest[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= rest.size()) return false;
-            into = rest[++i];
-            return true;
-        };
-        std::string ignored;
-        if (a == "--autoplay") {
-            out.autoplay = true;
-        } else if (a == "--autoplay-back") {
-            std::string n;
-            if (!value(n) || n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
-                return false;
-            out.autoplayOptions.backEvery = std::stoi(n);
-        } else if (a == "--autoplay-shop") {
-            out.autoplayOptions.shop = true;
-        } else if (a == "--autoplay-settings") {
-            std::string mode;
-            if (!value(mode)) return false;
-            if (mode == "toggle") {
-                out.autoplayOptions.settings = App::AutoplayOptions::Settings::Toggle;
-            } else if (mode == "open") {
-                out.autoplayOptions.settings = App::AutoplayOptions::Settings::Open;
-            } else {
-                Engine::Log::Error("washgame: --autoplay-settings is toggle or open, not " + mode);
-                return false;
-            }
-        } else if (a == "--autoplay-hold") {
-            std::string hold;
-            if (!value(hold) || !out.autoplayOptions.ParseHold(hold)) {
-                Engine::Log::Error("washgame: --autoplay-hold is SCREEN or SCREEN:N");
-                return false;
-            }
-        } else if (a == "--reward-seed") {
-            std::string n;
-            if (!value(n) || n.empty() || n.size() > 9 ||
-                n.find_first_not_of("0123456789") != std::string::npos)
-                return false;
-            out.rewardSeed = static_cast<uint32_t>(std::stoul(n));
-        } else if (a == "--dirt-scale") {
-            std::string k;
-            if (!value(k) || k.empty() || k.size() > 4 ||
-                k.find_first_not_of("0123456789") != std::string::npos || std::stoi(k) < 1 ||
-                std::stoi(k) > 1000) {
-                Engine::Log::Error("washgame: --dirt-scale wants a count from 1 to 1000, got " + k);
-                return false;
-            }
-            out.dirtScale = std::stoi(k);
-        } else if (a == "--stats") {
-            out.stats = true;
-        } else if (a == "--stats-from") {
-            std::string f;
-            if (!value(f) || f.empty() || f.size() > 9 ||
-                f.find_first_not_of("0123456789") != std::string::npos) {
-                Engine::Log::Error("washgame: --stats-from wants a frame number, got " + f);
-                return false;
-            }
-            out.stats = true;
-            out.statsFrom = std::stoi(f);
-        } else if (a == "--log-debug") {
-            Engine::Log::SetPrintLevel(Engine::LogLevel::Debug);
-        } else if (a == "--sync-frames") {
-            out.syncFrames = true;
-        } else if (a == "--report-dirt-in-view") {
-            out.dirtInView = true;
-        } else if (a == "--script") {
-            if (!value(out.script)) return false;
-        } else if (a == "--record") {
-            if (!value(out.record)) return false;
-        } else if (a == "--java-backend") {
-            if (!value(out.javaBackend)) return false;
-            if (out.javaBackend != App::kJavaBackendDesktop &&
-                out.javaBackend != App::kJavaBackendJni) {
-                Engine::Log::Error("washgame: --java-backend is desktop or jni, not " +
-                                   out.javaBackend);
-                return false;
-            }
-        } else if (a == "--data-dir" || a == "--sdk-config" || a == "--sdk-trace") {
-            if (!value(ignored)) return false;  // read by their own parsers
-        } else if (a.starts_with("--data-dir=") || a.starts_with("--sdk-config=") ||
-                   a.starts_with("--sdk-trace=")) {
-        } else {
-            Engine::Log::Error("washgame: unknown argument " + a);
-            return false;
-        }
-    }
-    return true;
-}
-
 // Places the start scene's objects as the scene's roots, under their own names.
 bool LoadStartScene(Engine::Scene& scene) {
     const Engine::GameObject* start = Engine::TemplateStore::Instance().Load(kStartScene);
@@ -184,16 +52,18 @@ bool LoadStartScene(Engine::Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (App::WantsHelp(argc, argv)) {
-        std::fwrite(App::UsageText().data(), 1, App::UsageText().size(), stdout);
+    App::GameArgs args;
+    args.app.title = "Wash";
+    std::string error;
+    if (!App::ParseGameArgs(argc, argv, args, error)) return 2;
+    if (args.help || args.manPage) {
+        const std::string text = args.help ? App::HelpText() : App::ManPageOptions();
+        std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    Engine::ApplyDataDirArgs(argc, argv);
-    Engine::AppOptions options;
-    options.title = "Wash";
-    Engine::ParsedArgs parsed = Engine::ParseAppArgs(argc, argv, options);
-    GameArgs args;
-    if (!parsed.ok || !ParseGameArgs(parsed.rest, args)) return 2;
+    if (!args.dataDir.empty()) Engine::SetDataDir(args.dataDir);
+    if (args.logDebug) Engine::Log::SetPrintLevel(Engine::LogLevel::Debug);
+    Engine::AppOptions& options = args.app;
     GameLogic::Flux::FluxHandler::SetDirtScale(args.dirtScale);
 
     Engine::AppHost host;
@@ -211,7 +81,7 @@ int main(int argc, char** argv) {
     // The desktop platform of the Java bridge: its backend and the stand-ins of the two plugins
     // and the SDK. The SDK stand-in answers the game's SDK calls; its callbacks arrive as scene
     // messages, delivered at the start of every frame on the main thread.
-    auto sdk = App::InstallJavaPlatform(args.javaBackend, argc, argv);
+    auto sdk = App::InstallJavaPlatform(args.javaBackend, args.sdkConfig, args.sdkTrace);
     if (!sdk) return 1;
     // Quitting through the host sends the quit event, which saves the settings store.
     sdk->SetExitHandler([&host] { host.RequestQuit(); });
