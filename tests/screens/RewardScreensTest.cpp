@@ -72,7 +72,7 @@ protected:
     // it early).
     void WatchVideo(const std::string& screen, bool toTheEnd = true) {
         Run(0.5f);  // the window pops in first
-        Tap(Find(screen, "Image/ADGet"));
+        Tap(screen, "Image/ADGet");
         if (toTheEnd) {
             sdk->Update(100.0f);
         } else {
@@ -133,7 +133,7 @@ TEST_F(RewardScreens, LuckyBoxCoinsWonByVideoCountUpOnThePrizeScreenWithoutAnAd)
     Run(1.0f);
     EXPECT_EQ(TextOf("GetRewardUI", "CoinObj/CoinCount"), "200");
 
-    Tap(Find("GetRewardUI", "Close"));
+    Tap("GetRewardUI", "Close");
     EXPECT_FALSE(Screens().IsTheUIShowing("GetRewardUI"));
     Run(2.0f);
     EXPECT_EQ(AllInterstitials(), 0);
@@ -174,7 +174,7 @@ TEST_F(RewardScreens, SkinWonByVideoIsEquippedAndShownOnThePrizeScreen) {
         auto* icon = Widget<Engine::UI::Image>("GetRewardUI", "skinIcon");
         ASSERT_NE(icon, nullptr);
         EXPECT_TRUE(icon->GetSprite());
-        Tap(Find("GetRewardUI", "Close"));
+        Tap("GetRewardUI", "Close");
         Run(2.0f);
         EXPECT_EQ(AllInterstitials(), 0);
     }
@@ -216,7 +216,7 @@ TEST_F(RewardScreens, GivingUpAfterTheDelayFiresTheAdOfThatExit) {
         Run(0.2f);
         ASSERT_TRUE(Visible(c.screen, "Image/Close"));
         EXPECT_EQ(AllInterstitials(), 0);
-        Tap(Find(c.screen, "Image/Close"));
+        Tap(c.screen, "Image/Close");
         EXPECT_FALSE(Screens().IsTheUIShowing(c.screen));
         EXPECT_FALSE(Screens().IsTheUIShowing("GetRewardUI"));
         EXPECT_EQ(Interstitials(c.eventType), 1);

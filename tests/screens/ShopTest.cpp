@@ -43,7 +43,7 @@ protected:
     void Open() {
         Screens().ShowGameUI("MenuUI");
         Run(0.6f);  // past the button's cool-down from an earlier visit
-        Tap(Find("MenuUI", "LeftUp/Skin"));
+        Tap("MenuUI", "LeftUp/Skin");
         ASSERT_TRUE(Screens().IsTheUIShowing("ShopUI"));
     }
     UIDynamic* List() { return Widget<UIDynamic>("ShopUI", "GunSkinObj/Viewport/Content"); }
@@ -171,7 +171,7 @@ TEST_F(Shop, VideoUnlockEquipsAndClosingAsksTheGunToChange) {
     ASSERT_TRUE(Cell(1001));
     EXPECT_EQ(Label(Cell(1001)), Text(1002));
     EXPECT_TRUE(gunChecks.empty());
-    Tap(Find("ShopUI", "Back"));
+    Tap("ShopUI", "Back");
     EXPECT_FALSE(Screens().IsTheUIShowing("ShopUI"));
     EXPECT_EQ(gunChecks, std::vector<uint32_t>{1007});
 }
@@ -269,7 +269,7 @@ TEST_F(Shop, TheLevelsCamerasRestWhileTheShopCoversTheScreen) {
                     .GetSkinViewControl(EShowSkinType::ShopUI)
                     ->SkinCamera()
                     ->Enabled());
-    Tap(Find("ShopUI", "Back"));
+    Tap("ShopUI", "Back");
     EXPECT_TRUE(level->Enabled());
     EXPECT_FALSE(off->Enabled());  // switched off by someone else: left so
 }

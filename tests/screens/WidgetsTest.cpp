@@ -349,6 +349,8 @@ TEST_F(Widgets, WashProgressFollowsTheHookUpToFull) {
 TEST_F(Widgets, TemplatesGiveTheGameWidgetsTheirToolkitBaseProperties) {
     Engine::UI::RegisterUIComponents();
     RegisterUIWidgets();
+    // A missing font is logged once per run: forget an earlier run's miss.
+    Engine::UI::UIResources::Instance().Clear();
     Engine::LogCapture log;
     auto tree = Engine::TemplateStore::BuildFromText(R"({
       "name": "Panel", "children": [
