@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UIResources.h"
+#include "framework/counter/StoredCounter.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
 #include "levels/LevelConst.h"
@@ -221,7 +222,7 @@ void GameOverUI::ShowChaProgress() {
     }
 
     const int32_t old = cha->CurProgress();
-    cha->SetCurProgress(old + Const::ChaProgressPerLv);
+    cha->SetCurProgress(StoredCounter::SaturatingAdd(old, Const::ChaProgressPerLv));
     const float from = static_cast<float>(old) / 100.0f;
     const float to = std::clamp(from + Const::ChaProgressPerLv / 100.0f, 0.0f, 1.0f);
     const bool full = to >= 1.0f;
