@@ -180,6 +180,45 @@ TEST_F(RewardScreens, SkinWonByVideoIsEquippedAndShownOnThePrizeScreen) {
     }
 }
 
+// However long a remote delay the SDK asks for, the give-up button comes within
+// kMaxDelayGiveUp seconds; with no video ready it is there at once, the only way out.
+TEST_F(RewardScreens, GivingUpIsNeverOutOfReach) {
+    struct Case {
+        const char* screen;
+        std::deque<int32_t> ranges;
+        bool videoReady;
+    };
+    const Case cases[] = {
+        {"LuckyBoxUI", {0, 2}, false},
+        {"SurpriseSkinUI", {1, 0}, false},
+        {"LuckyBoxUI", {0, 2}, true},
+        {"SurpriseSkinUI", {1, 0}, true},
+    };
+    sdk->Options().remote["DelayGiveUp"] = 2147483647;
+    RozezaConfig::Initialize();  // before the windows are first made
+    EXPECT_EQ(RozezaConfig::DelayGiveUp, RozezaConfig::kMaxDelayGiveUp);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + (c.videoReady ? " with a video" : " without"));
+        sdk->Options().hasAwardVideoAD = c.videoReady ? 3 : 0;
+        Manager().Initialize();
+        LeaveThirdResult(c.ranges);
+        ASSERT_TRUE(Screens().IsTheUIShowing(c.screen));
+        Frame();
+        EXPECT_EQ(Visible(c.screen, "Image/ADGet"), c.videoReady);
+        EXPECT_EQ(Visible(c.screen, "Image/Close"), !c.videoReady);
+        if (c.videoReady) {
+            Run(RozezaConfig::kMaxDelayGiveUp - 0.5f);
+            EXPECT_FALSE(Visible(c.screen, "Image/Close"));
+            Run(0.6f);
+            EXPECT_TRUE(Visible(c.screen, "Image/Close"));
+        }
+        Run(0.5f);  // the button eases in
+        Tap(c.screen, "Image/Close");
+        EXPECT_FALSE(Screens().IsTheUIShowing(c.screen));
+        Run(2.0f);
+    }
+}
+
 TEST_F(RewardScreens, GivingUpAfterTheDelayFiresTheAdOfThatExit) {
     struct Case {
         const char* screen;
