@@ -1,5 +1,6 @@
 #include "app/JavaPlatform.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -18,10 +19,25 @@ namespace App {
 namespace Desktop = Engine::Java::Desktop;
 namespace Jni = Engine::Java::Jni;
 
-std::shared_ptr<Desktop::DesktopSdk> InstallJavaPlatform(std::string_view backend, int argc,
-                                                         const char* const* argv) {
-    auto sdk =
-        Desktop::InstallDesktopPlatform(Desktop::DesktopSdkOptions::FromCommandLine(argc, argv));
+namespace {
+
+// The flag's value, else the environment variable's when it is set and not empty, else "".
+std::string FlagOrEnv(const std::string& flag, const char* variable) {
+    if (!flag.empty()) return flag;
+    const char* value = std::getenv(variable);
+    return value ? value : "";
+}
+
+}  // namespace
+
+std::shared_ptr<Desktop::DesktopSdk> InstallJavaPlatform(std::string_view backend,
+                                                         const std::string& sdkConfig,
+                                                         const std::string& sdkTrace) {
+    Desktop::DesktopSdkOptions options;
+    if (const std::string config = FlagOrEnv(sdkConfig, "WASH_SDK_CONFIG"); !config.empty())
+        options.LoadFile(config);
+    options.tracePath = FlagOrEnv(sdkTrace, "WASH_SDK_TRACE");
+    auto sdk = Desktop::InstallDesktopPlatform(std::move(options));
     if (backend != kJavaBackendJni) return sdk;
 
     // The VM would report a missing or damaged jar only as a class it cannot find, much later:

@@ -1,4 +1,4 @@
-#include "app/Main.h"
+#include "app/AppEntry.h"
 
 #include "Config/ConfigManger.h"
 #include "app/GameManager.h"
