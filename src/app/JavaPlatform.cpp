@@ -1,13 +1,17 @@
 #include "app/JavaPlatform.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "audio/AndroidSoundTool.h"
+#include "audio/VibratorTool.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "java/ChainedBackend.h"
+#include "java/jni/JarCheck.h"
 #include "java/jni/JniBackend.h"
 
 namespace App {
@@ -36,8 +40,17 @@ std::shared_ptr<Desktop::DesktopSdk> InstallJavaPlatform(std::string_view backen
     auto sdk = Desktop::InstallDesktopPlatform(std::move(options));
     if (backend != kJavaBackendJni) return sdk;
 
+    // The VM would report a missing or damaged jar only as a class it cannot find, much later:
+    // check the jar first and name it.
+    const std::filesystem::path jar = Jni::GameJarBesideExecutable();
+    const std::string_view classes[] = {Jni::kNativeBridgeClass, AndroidSoundTool::kPluginClass,
+                                        VibratorTool::kPluginClass};
+    if (const std::string problem = Jni::CheckJar(jar, classes); !problem.empty()) {
+        Engine::Log::Error("Java backend jni: " + problem);
+        return nullptr;
+    }
     Jni::JavaVmOptions vm;
-    vm.classPath.push_back(Jni::GameJarBesideExecutable());
+    vm.classPath.push_back(jar);
     // The plugin finds effects in the same raw asset folders as the game.
     std::string raw = "-Dwashgame.raw=";
     const auto roots = Engine::ResourceStore::Instance().RawRoots();

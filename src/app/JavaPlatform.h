@@ -5,7 +5,8 @@
 //              executable), reached over JNI as on a phone; the SDK stays the C++ stand-in,
 //              found after the VM's classes.
 // Either way the desktop SDK stand-in is installed and returned; null (logged) when the VM does
-// not start.
+// not start, or when the jar is missing, damaged or lacks one of the game's classes (the error
+// names the jar and the classes it should hold).
 
 #include <memory>
 #include <string>

@@ -5,11 +5,12 @@
 
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
+#include "framework/counter/StoredCounter.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
 
 void PlayerData::Initialize() {
-    SetCoinNum(Engine::SettingsStore::Instance().GetInt(PlayerCoinKey, 0));
+    SetCoinNum(StoredCounter::Load(PlayerCoinKey));
 }
 
 void PlayerData::AddCoin(int32_t num) {

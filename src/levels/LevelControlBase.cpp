@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/templates/TemplateStore.h"
+#include "framework/counter/StoredCounter.h"
 #include "framework/scheduler/Scheduler.h"
 #include "levels/LevelConst.h"
 #include "levels/LevelManager.h"
@@ -167,10 +168,10 @@ void LevelControlBase::SaveCurLv() {
 }
 
 void LevelControlBase::LoadPassLvCount() {
-    _passLvCount = Engine::SettingsStore::Instance().GetInt(_key_PassLvCount, 0);
+    _passLvCount = StoredCounter::Load(_key_PassLvCount);
 }
 
 void LevelControlBase::AddPassLvCount() {
-    _passLvCount += 1;
+    _passLvCount = StoredCounter::SaturatingAdd(_passLvCount, 1);
     Engine::SettingsStore::Instance().SetInt(_key_PassLvCount, _passLvCount);
 }

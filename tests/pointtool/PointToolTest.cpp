@@ -22,6 +22,7 @@
 #include "point-tool/ShowCubes.h"
 #include "support/TestAssets.h"
 #include "washing/PointList.h"
+#include "washing/WashingConst.h"
 
 namespace fs = std::filesystem;
 using Engine::Vec3;
@@ -204,7 +205,7 @@ TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCanno
 
     // The top face sits just below the jet's start, so only a sliver of the tilts reaches it;
     // asking for a wider window leaves it bare and keeps the front face, which faces the gun.
-    const std::vector<float> windows = PointTool::TiltWindows(rig, points, 0.2828f);
+    const std::vector<float> windows = PointTool::TiltWindows(rig, points, Const::CleanReach());
     EXPECT_LT(windows[1], 0.05f);
     EXPECT_GT(windows[0], 0.2f);
     const std::vector<size_t> narrow =
@@ -214,7 +215,8 @@ TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCanno
 
     // Seen and reached at once: the front face over a wide span of the model's turns (the side
     // faces take it out of the camera's view well before the jet's), underneath and inside never.
-    const std::vector<float> turns = PointTool::TurnWindows(rig, camera, points, 0.2828f);
+    const std::vector<float> turns =
+        PointTool::TurnWindows(rig, camera, points, Const::CleanReach());
     EXPECT_GT(turns[0], 0.2f);
     EXPECT_LT(turns[0], 0.8f);
     EXPECT_EQ(turns[3], 0.0f);
@@ -284,7 +286,7 @@ TEST(GunReachRule, FacesLookingDownAreLeftBareThoughTheJetGrazesThem) {
     for (const Case& c : cases) points.push_back(c.point);
     const std::vector<Vec3> normals = PointTool::PointNormals(*s.mesh, points);
     // The plain reach test passes the face looking down: the jet does come near it.
-    const std::vector<bool> reached = PointTool::ReachablePoints(rig, points, 0.2828f);
+    const std::vector<bool> reached = PointTool::ReachablePoints(rig, points, Const::CleanReach());
     EXPECT_TRUE(reached[3]);
     const std::vector<bool> washable =
         PointTool::WashablePoints(rig, points, normals, PointTool::WashRule{}, camera);

@@ -18,7 +18,7 @@ namespace PointTool {
 // look down). With `camera` set, a point must also be seen from there at some turn of the model.
 struct ReachFilter {
     GunRig rig;
-    WashRule rule{.reach = 0.2f};
+    WashRule rule{.reach = KeepReach()};
     std::optional<Engine::Vec3> camera;
 };
 

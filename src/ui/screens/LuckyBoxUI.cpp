@@ -45,15 +45,18 @@ void LuckyBoxUI::OnShow(const UIArgs& paras) {
     _coinNum = 0;
     const bool valid = ReadArgs(paras);
     RewardScreenFx::ShowPreview(RImg_RawImage.Get(), RewardPreview::ShowBox());
+    bool videoShown = false;
     if (valid) {
-        RewardScreenFx::SetRewardButton(Btn_ADGet.Get(), ERewardVideoScene::LuckyBox, true,
-                                        std::string(Const::DefaultADParam),
-                                        [this] { BtnEvnt_ADGet(); });
+        videoShown = RewardScreenFx::SetRewardButton(Btn_ADGet.Get(), ERewardVideoScene::LuckyBox,
+                                                     true, std::string(Const::DefaultADParam),
+                                                     [this] { BtnEvnt_ADGet(); });
     } else {
         Engine::Log::Error("LuckyBoxUI: opened without a box type and its prize", NAME);
         RewardScreenFx::SetRewardButton(Btn_ADGet.Get(), ERewardVideoScene::LuckyBox, false, "",
                                         nullptr);
     }
+    // Without a video to watch, giving up is the only way out: no waiting for it.
+    if (!videoShown && _btnDelay) _btnDelay->ShowNow();
     _pop.Kill();
     _pop = RewardScreenFx::PopIn(Tran_UIRoot ? Tran_UIRoot->Find("Image") : nullptr);
 }
