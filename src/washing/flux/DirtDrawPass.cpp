@@ -1,12 +1,7 @@
 #include "washing/flux/DirtDrawPass.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/global_control.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
-
 #include "ecs/ChunkJob.h"
-#include "ecs/ThreadSanitizer.h"
+#include "ecs/JobBackend.h"
 #include "engine/render/Renderer.h"
 #include "washing/flux/DirtKernels.h"
 #include "washing/flux/FluxQueries.h"
@@ -55,9 +50,7 @@ size_t DirtDrawPass::Copy(Ecs::EntityManager& em) {
     Engine::Renderer& renderer = Engine::Renderer::Instance();
     // Split only when there are workers to share it: the count pass reads the states twice.
     const bool split =
-        rows >= size_t(kParallelRows) && _chunks.size() > 1 &&
-        tbb::this_task_arena::max_concurrency() > 1 &&
-        tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1;
+        rows >= size_t(kParallelRows) && _chunks.size() > 1 && Ecs::JobWorkerCount() > 1;
     if (!split) {
         // One pass: room for every piece, keep the drawn ones.
         Engine::InstanceRecord* out =
@@ -71,20 +64,14 @@ size_t DirtDrawPass::Copy(Ecs::EntityManager& em) {
     }
 
     // Count, then copy each chunk to its own place.
-    // The scheduler's hand-offs are invisible to the thread sanitizer: mark them (no-ops else).
-    const tbb::blocked_range<size_t> all(0, _chunks.size(), kChunksPerTask);
-    Ecs::Detail::HandOver(this);
-    tbb::parallel_for(all, [this](const tbb::blocked_range<size_t>& r) {
-        Ecs::Detail::TakeOver(this);
-        for (size_t i = r.begin(); i != r.end(); ++i) {
+    Ecs::ParallelFor(_chunks.size(), kChunksPerTask, [this](size_t begin, size_t end) {
+        for (size_t i = begin; i != end; ++i) {
             const VisibleRows v = CountVisibleDirt(_chunks[i].move, _chunks[i].count);
             _chunks[i].all = v.count == _chunks[i].count;
             _chunks[i].first = size_t(v.count);
             _chunks[i].count = v.end;  // the copy stops at the last drawn row: no stray record
         }
-        Ecs::Detail::HandOver(this);
     });
-    Ecs::Detail::TakeOver(this);
     size_t visible = 0;
     for (ChunkRows& c : _chunks) {
         const size_t n = c.first;
@@ -95,19 +82,15 @@ size_t DirtDrawPass::Copy(Ecs::EntityManager& em) {
     Engine::InstanceRecord* out =
         renderer.ReserveInstances(look.Mesh, look.Material, visible, look.Layer, look.Scale);
     if (!out) return 0;
-    Ecs::Detail::HandOver(this);
-    tbb::parallel_for(all, [this, out](const tbb::blocked_range<size_t>& r) {
-        Ecs::Detail::TakeOver(this);
-        for (size_t i = r.begin(); i != r.end(); ++i) {
+    Ecs::ParallelFor(_chunks.size(), kChunksPerTask, [this, out](size_t begin, size_t end) {
+        for (size_t i = begin; i != end; ++i) {
             const ChunkRows& c = _chunks[i];
             if (c.all)
                 CopyAllDirt(c.pos, c.rot, c.count, out + c.first);
             else
                 CopyVisibleDirt(c.pos, c.rot, c.move, c.count, out + c.first);
         }
-        Ecs::Detail::HandOver(this);
     });
-    Ecs::Detail::TakeOver(this);
     renderer.CommitInstances(visible);
     return visible;
 }
