@@ -192,7 +192,10 @@ int main(int argc, char** argv) {
     }
     Engine::Renderer& gpu = Engine::Renderer::Instance();
     const Engine::MeshHandle mesh = gpu.RegisterMesh(filter->mesh);
-    const Engine::MaterialHandle material = gpu.CreateMaterial(look->material);
+    // With the washing world's changes to the template's material (FluxHandler).
+    Engine::Material dirtMaterial = look->material;
+    dirtMaterial.sizeVariety = true;
+    const Engine::MaterialHandle material = gpu.CreateMaterial(dirtMaterial);
     const int layer = look->gameObject()->Layer();
     const float scale = look->transform()->LossyScale().x;
 
