@@ -176,6 +176,21 @@ TEST_F(PointToolScene, BatchTurnsCoverEverySideButTheBottom) {
     // Grid rays along the side walls may touch the bottom edge, never its inside.
     EXPECT_LT(faces[2], faces[4]);
     EXPECT_EQ(result.points, s.drawPoint->posList.size());
+
+    // Beside the list, the normal of each of its points, in its order: on the cube, the axis
+    // of the face the point lies on (an edge point takes one of its two faces).
+    const std::vector<SurfacePoint> points = ReadList(dir / "config.txt");
+    const std::vector<SurfacePoint> normals = ReadList(dir / "config.normals.txt");
+    ASSERT_EQ(normals.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const float c[3] = {points[i].x, points[i].y, points[i].z};
+        const float n[3] = {normals[i].x, normals[i].y, normals[i].z};
+        int axis = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::abs(n[k]) > std::abs(n[axis])) axis = k;
+        ASSERT_NEAR(std::abs(n[axis]), 1.0f, 1e-3f) << "point " << i;
+        EXPECT_NEAR(c[axis], 0.5f * n[axis], 1e-4f) << "point " << i;
+    }
 }
 
 TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCannotSee) {
