@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Config/CommonFunction.h"
 #include "app/AppTemplates.h"
 #include "app/GameFlags.h"
 #include "app/JavaPlatform.h"
+#include "app/UpwardLinks.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/DirtInView.h"
 #include "autoplay/RunStats.h"
@@ -83,14 +83,9 @@ int main(int argc, char** argv) {
     // messages, delivered at the start of every frame on the main thread.
     auto sdk = App::InstallJavaPlatform(args.javaBackend, args.sdkConfig, args.sdkTrace);
     if (!sdk) return 1;
-    // Quitting through the host sends the quit event, which saves the settings store.
-    sdk->SetExitHandler([&host] { host.RequestQuit(); });
+    App::InstallPlatformHooks(*sdk, host);
     host.AddFrameHook(Engine::FramePhase::FrameStart,
                       [] { Engine::Java::DeliverPendingMessages(); });
-
-    // A touch that began on a screen widget never reaches the game.
-    Assets::Config::CommonFunction::SetTouchedGUIObjectsHook(
-        [] { return Engine::Input::Instance().IsPointerOverUi(); });
 
     Engine::UI::UISystem ui(scene);
     Engine::UI::UIHost uiHost(host, ui);
