@@ -175,6 +175,10 @@ const FlagRow kRows[] = {
      "print twice a second where the dirt in view lies on the screen (for players scripted from "
      "outside the game)",
      "", [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Switch(p, r, a.dirtInView); }},
+    {"--report-layout", "",
+     "print the shown screens' buttons with their rectangles on the window whenever they change "
+     "(for players scripted from outside the game)",
+     "", [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Switch(p, r, a.layoutReport); }},
     {"--dirt-scale", "K",
      "every level's dirt K times over (1..1000), each copy of its points moved a little: the "
      "levels at scale",

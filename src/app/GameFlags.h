@@ -38,6 +38,7 @@ struct GameArgs {
     int statsFrom = 0;  // frames before this one are left out of the frame times
     bool syncFrames = false;
     bool dirtInView = false;
+    bool layoutReport = false;
     bool logDebug = false;
     std::string script;
     std::string record;

@@ -16,6 +16,7 @@
 #include "app/UpwardLinks.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/DirtInView.h"
+#include "autoplay/LayoutReport.h"
 #include "autoplay/RunStats.h"
 #include "economy/reward/RewardWindowManager.h"
 #include "engine/input/Input.h"
@@ -141,6 +142,9 @@ int main(int argc, char** argv) {
         };
     }
     host.SetWorldPhases(std::move(world));
+    App::LayoutReport layoutReport;
+    if (args.layoutReport)
+        host.AddFrameHook(Engine::FramePhase::FrameStart, [&layoutReport] { layoutReport.Tick(); });
     App::DirtInView dirtInView;
     if (args.dirtInView)
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&dirtInView] {

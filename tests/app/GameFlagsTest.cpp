@@ -163,6 +163,7 @@ TEST(GameFlags, EveryFlagIsAcceptedWithItsMeaning) {
         {{"--stats-from", "300"},
          [](const App::GameArgs& a) { return a.stats && a.statsFrom == 300; }},
         {{"--report-dirt-in-view"}, [](const App::GameArgs& a) { return a.dirtInView; }},
+        {{"--report-layout"}, [](const App::GameArgs& a) { return a.layoutReport; }},
         {{"--dirt-scale", "1000"}, [](const App::GameArgs& a) { return a.dirtScale == 1000; }},
         {{"--log-debug"}, [](const App::GameArgs& a) { return a.logDebug; }},
         {{"--sdk-config", "sdk.json"},
