@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <string_view>
 
 #include "engine/log/Log.h"
 
@@ -245,6 +246,14 @@ std::span<const FlagRow> GameFlags() {
 }
 
 bool ParseGameArgs(int argc, const char* const* argv, GameArgs& into, std::string& error) {
+    // Asking for help wins over every other argument, a wrong one included.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            into.help = true;
+            return true;
+        }
+    }
     CLI::App parser("washgame");
     parser.set_help_flag();  // --help is a row of the table like any other flag
     parser.allow_extras(false);

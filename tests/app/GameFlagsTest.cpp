@@ -203,6 +203,15 @@ TEST(GameFlags, WithoutFlagsTheGameHasItsDefaults) {
     EXPECT_FALSE(args.autoplay || args.stats || args.help);
 }
 
+TEST(GameFlags, HelpWinsOverAnyOtherArgument) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus", "--help"}, {"--dirt-scale", "0", "-h"}}) {
+        App::GameArgs parsed;
+        EXPECT_TRUE(Parse(args, parsed)) << args[0];
+        EXPECT_TRUE(parsed.help) << args[0];
+    }
+}
+
 TEST(GameFlags, TheLastOfARepeatedFlagWins) {
     App::GameArgs args;
     ASSERT_TRUE(Parse(
