@@ -1,7 +1,9 @@
 #include "economy/PlayerData.h"
 
 #include <limits>
+#include <string>
 
+#include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
@@ -29,5 +31,9 @@ bool PlayerData::IsCoinEnough(int32_t num, bool /*needTip*/) const {
 
 void PlayerData::Commit(int32_t change) {
     MessageCenter::SendMessage<int32_t, int32_t>(MessageID::PLAYER_COIN_CHANGE, _coinNum, change);
+    // One line per change, written before the value is committed: a log read back after a crash
+    // names every balance the file may hold.
+    Engine::Log::Info("Coins: balance " + std::to_string(_coinNum) + " (" +
+                      (change > 0 ? "+" : "") + std::to_string(change) + ")");
     Engine::SettingsStore::Instance().SetInt(PlayerCoinKey, _coinNum);
 }

@@ -24,7 +24,7 @@ LevelControlBase::LevelControlBase(LevelManager& levelManager, ILevelWorld* flux
 
 LevelControlBase::~LevelControlBase() {
     // A completion still pending must not run on a control that is gone.
-    Scheduler::Instance().RemoveFrame(EXTEND_CALLBACK(this, &LevelControlBase::LevelComplete));
+    Scheduler::Instance().RemoveFrame(EXTEND_CALLBACK(this, &LevelControlBase::CompleteLevel));
 }
 
 void LevelControlBase::Initialize() {
@@ -88,7 +88,17 @@ void LevelControlBase::OnDirtClean() {
         _fluxHandler->SetOnDirtClean(nullptr);
     }
     Scheduler::Instance().AddFrame(kCompleteDelaySteps, false,
-                                   EXTEND_CALLBACK(this, &LevelControlBase::LevelComplete));
+                                   EXTEND_CALLBACK(this, &LevelControlBase::CompleteLevel));
+}
+
+void LevelControlBase::CompleteLevel() {
+    // The track's keys and the counters the win's listeners move (ads, analytics) reach the file
+    // together: a process ended halfway must not leave a track half advanced.
+    Engine::SettingsStore::Transaction group;
+    LevelComplete();
+    Engine::Log::Info("Level: " + _key_CurLv + " " + std::to_string(CurLvID()) + ", " +
+                          _key_PassLvCount + " " + std::to_string(_passLvCount),
+                      kTag);
 }
 
 void LevelControlBase::LevelComplete() {

@@ -49,6 +49,8 @@ void LevelControl_Cha::SetCurProgress(int32_t value) {
 
 void LevelControl_Cha::SaveProgress() {
     Engine::SettingsStore& store = Engine::SettingsStore::Instance();
+    // Moving on to the next level restarts the progress: both keys or neither.
+    Engine::SettingsStore::Transaction group(store);
     if (_curProgress >= 100) {
         // Past the last challenge level there is nothing left to fill towards: the value stays
         // in memory only.

@@ -8,6 +8,7 @@
 #include "economy/PlayerData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/ui/UIResources.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
@@ -257,6 +258,7 @@ void GameOverUI::PayOnce(int32_t amount) {
 }
 
 void GameOverUI::BtnEvnt_ADGet() {
+    Engine::SettingsStore::Transaction group;
     _hasGetMulti = true;
     PayOnce(SettlementMultiple * _coinNum);
     SetRewardButton(Btn_ADGet.Get(), false, "", nullptr);
@@ -267,6 +269,8 @@ void GameOverUI::BtnEvnt_ADGet() {
 }
 
 void GameOverUI::BtnEvnt_Back() {
+    // The payout and what the way back to the menu stores (its listeners' counters): one group.
+    Engine::SettingsStore::Transaction group;
     if (!_hasGetMulti) PayOnce(_coinNum);
     if (IGameFlow* flow = UIManager::Instance().GameFlow())
         flow->BackToMenu(EBackToMenuType::Settlement);
@@ -274,6 +278,7 @@ void GameOverUI::BtnEvnt_Back() {
 }
 
 void GameOverUI::BtnEvnt_Next() {
+    Engine::SettingsStore::Transaction group;
     if (!_hasGetMulti) PayOnce(_coinNum);
     if (IGameFlow* flow = UIManager::Instance().GameFlow()) flow->ToNextLevel();
     MessageCenter::SendMessage<bool>(MessageID::UI_GAMEOVER_NEXT, _isNormalLv);

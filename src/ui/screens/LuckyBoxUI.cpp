@@ -6,6 +6,7 @@
 #include "economy/SkinManager.h"
 #include "economy/reward/RewardWindowManager.h"
 #include "engine/log/Log.h"
+#include "engine/settings/SettingsStore.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
 #include "sdk/AdConst.h"
@@ -62,15 +63,15 @@ void LuckyBoxUI::BtnEvnt_ADGet() {
     // One prize per showing: a second video requested before the window closed pays nothing.
     if (_seeAD || !ui.IsTheUIShowing(NAME)) return;
     _seeAD = true;
+    // The prize and whatever the screens it opens write reach the file as one group.
+    Engine::SettingsStore::Transaction group;
     ui.CloseGameUI(NAME);
     if (_boxType == ELuckyBoxType::Coin) {
         PlayerData::Instance().AddCoin(_coinNum);
         ui.ShowGameUI("GetRewardUI", {ERewardType::Coin, _coinNum});
         return;
     }
-    SkinManager& skins = SkinManager::Instance();
-    skins.UnlockSkin(_data.skinType, _data.skinData->ID);
-    skins.SetCurSkin(_data.skinType, _data.skinData->ID);
+    SkinManager::Instance().UnlockSkinAndSetCurrent(_data.skinType, _data.skinData->ID);
     MessageCenter::SendMessage(MessageID::CHECK_SKIN_CHANGE_GUN);
     ui.ShowGameUI("GetRewardUI", {ERewardType::GunSkin, _data.skinData});
 }

@@ -6,6 +6,7 @@
 #include "economy/SkinManager.h"
 #include "economy/reward/RewardWindowManager.h"
 #include "engine/log/Log.h"
+#include "engine/settings/SettingsStore.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
 #include "sdk/RozezaConfig.h"
@@ -45,9 +46,8 @@ void SurpriseSkinUI::BtnEvnt_ADGet() {
     // One prize per showing: a second video requested before the window closed pays nothing.
     if (!_data.skinData || _seeAD || !UIManager::Instance().IsTheUIShowing(NAME)) return;
     _seeAD = true;
-    SkinManager& skins = SkinManager::Instance();
-    skins.UnlockSkin(_data.skinType, _data.skinData->ID);
-    skins.SetCurSkin(_data.skinType, _data.skinData->ID);
+    Engine::SettingsStore::Transaction group;
+    SkinManager::Instance().UnlockSkinAndSetCurrent(_data.skinType, _data.skinData->ID);
     MessageCenter::SendMessage(MessageID::CHECK_SKIN_CHANGE_GUN);
     UIManager& ui = UIManager::Instance();
     ui.CloseGameUI(NAME);
