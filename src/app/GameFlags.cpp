@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <string_view>
 
 #include "engine/log/Log.h"
 
@@ -175,6 +176,10 @@ const FlagRow kRows[] = {
      "print twice a second where the dirt in view lies on the screen (for players scripted from "
      "outside the game)",
      "", [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Switch(p, r, a.dirtInView); }},
+    {"--report-layout", "",
+     "print the shown screens' buttons with their rectangles on the window whenever they change "
+     "(for players scripted from outside the game)",
+     "", [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Switch(p, r, a.layoutReport); }},
     {"--dirt-scale", "K",
      "every level's dirt K times over (1..1000), each copy of its points moved a little: the "
      "levels at scale",
@@ -241,6 +246,14 @@ std::span<const FlagRow> GameFlags() {
 }
 
 bool ParseGameArgs(int argc, const char* const* argv, GameArgs& into, std::string& error) {
+    // Asking for help wins over every other argument, a wrong one included.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            into.help = true;
+            return true;
+        }
+    }
     CLI::App parser("washgame");
     parser.set_help_flag();  // --help is a row of the table like any other flag
     parser.allow_extras(false);

@@ -38,6 +38,7 @@ struct GameArgs {
     int statsFrom = 0;  // frames before this one are left out of the frame times
     bool syncFrames = false;
     bool dirtInView = false;
+    bool layoutReport = false;
     bool logDebug = false;
     std::string script;
     std::string record;
@@ -60,7 +61,7 @@ struct FlagRow {
 std::span<const FlagRow> GameFlags();
 
 // Fills `into` from the arguments. False on any error; `error` then says which argument and why
-// (also logged).
+// (also logged). --help or -h anywhere only sets `help`, whatever else is given.
 bool ParseGameArgs(int argc, const char* const* argv, GameArgs& into, std::string& error);
 
 // `washgame --help`: usage line, one entry per row, a headless example.

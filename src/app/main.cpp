@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Config/CommonFunction.h"
 #include "app/AppTemplates.h"
 #include "app/GameFlags.h"
 #include "app/JavaPlatform.h"
+#include "app/UpwardLinks.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/DirtInView.h"
+#include "autoplay/LayoutReport.h"
 #include "autoplay/RunStats.h"
 #include "economy/reward/RewardWindowManager.h"
 #include "engine/input/Input.h"
@@ -83,14 +84,9 @@ int main(int argc, char** argv) {
     // messages, delivered at the start of every frame on the main thread.
     auto sdk = App::InstallJavaPlatform(args.javaBackend, args.sdkConfig, args.sdkTrace);
     if (!sdk) return 1;
-    // Quitting through the host sends the quit event, which saves the settings store.
-    sdk->SetExitHandler([&host] { host.RequestQuit(); });
+    App::InstallPlatformHooks(*sdk, host);
     host.AddFrameHook(Engine::FramePhase::FrameStart,
                       [] { Engine::Java::DeliverPendingMessages(); });
-
-    // A touch that began on a screen widget never reaches the game.
-    Assets::Config::CommonFunction::SetTouchedGUIObjectsHook(
-        [] { return Engine::Input::Instance().IsPointerOverUi(); });
 
     Engine::UI::UISystem ui(scene);
     Engine::UI::UIHost uiHost(host, ui);
@@ -146,6 +142,9 @@ int main(int argc, char** argv) {
         };
     }
     host.SetWorldPhases(std::move(world));
+    App::LayoutReport layoutReport;
+    if (args.layoutReport)
+        host.AddFrameHook(Engine::FramePhase::FrameStart, [&layoutReport] { layoutReport.Tick(); });
     App::DirtInView dirtInView;
     if (args.dirtInView)
         host.AddFrameHook(Engine::FramePhase::FrameStart, [&dirtInView] {

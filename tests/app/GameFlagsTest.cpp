@@ -163,6 +163,7 @@ TEST(GameFlags, EveryFlagIsAcceptedWithItsMeaning) {
         {{"--stats-from", "300"},
          [](const App::GameArgs& a) { return a.stats && a.statsFrom == 300; }},
         {{"--report-dirt-in-view"}, [](const App::GameArgs& a) { return a.dirtInView; }},
+        {{"--report-layout"}, [](const App::GameArgs& a) { return a.layoutReport; }},
         {{"--dirt-scale", "1000"}, [](const App::GameArgs& a) { return a.dirtScale == 1000; }},
         {{"--log-debug"}, [](const App::GameArgs& a) { return a.logDebug; }},
         {{"--sdk-config", "sdk.json"},
@@ -200,6 +201,15 @@ TEST(GameFlags, WithoutFlagsTheGameHasItsDefaults) {
     EXPECT_EQ(args.javaBackend, "desktop");
     EXPECT_FALSE(args.rewardSeed.has_value());
     EXPECT_FALSE(args.autoplay || args.stats || args.help);
+}
+
+TEST(GameFlags, HelpWinsOverAnyOtherArgument) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus", "--help"}, {"--dirt-scale", "0", "-h"}}) {
+        App::GameArgs parsed;
+        EXPECT_TRUE(Parse(args, parsed)) << args[0];
+        EXPECT_TRUE(parsed.help) << args[0];
+    }
 }
 
 TEST(GameFlags, TheLastOfARepeatedFlagWins) {
@@ -253,8 +263,9 @@ TEST(GameFlags, BadArgumentsAreRefusedWithTheirName) {
     }
 }
 
-// Every program the build puts in build/bin/ (tests and benchmarks aside) has a row in the
-// README's program table, and every program there is built.
+// Every program the build puts in build/bin/ (tests, benchmarks and fuzz targets aside) has a row
+// in the README's program table, and, in a build with everything on (the benchmarks' folder
+// holds dirt-draw-bench), every program there is built.
 TEST(ReadmePrograms, TheProgramTableNamesExactlyTheBuiltPrograms) {
     const char* build = std::getenv("WASH_BUILD_DIR");
     const fs::path bin = fs::path(build ? build : "build") / "bin";
@@ -262,7 +273,8 @@ TEST(ReadmePrograms, TheProgramTableNamesExactlyTheBuiltPrograms) {
     Names built;
     for (const fs::directory_entry& entry : fs::directory_iterator(bin)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("test_") || name.starts_with("bench_") || !entry.is_regular_file())
+        if (name.starts_with("test_") || name.starts_with("bench_") || name.starts_with("fuzz_") ||
+            !entry.is_regular_file())
             continue;
         const bool jar = name.ends_with(".jar");
         const bool executable =
@@ -274,6 +286,9 @@ TEST(ReadmePrograms, TheProgramTableNamesExactlyTheBuiltPrograms) {
     for (const std::string& name : built)
         EXPECT_TRUE(listed.count(name))
             << name << " is built but not in the README's program table";
+    const std::string cache = ReadFile(bin.parent_path() / "CMakeCache.txt");
+    if (cache.find("WASH_BUILD_BENCH:BOOL=ON") == std::string::npos)
+        GTEST_SKIP() << "the benchmarks' programs are not built here: only built => listed checked";
     for (const std::string& name : listed)
         EXPECT_TRUE(built.count(name)) << name << " is in the README's program table but not built";
 }
