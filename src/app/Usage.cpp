@@ -37,6 +37,8 @@ A casual 3D washing game: drag to aim the water gun and wash the dirt off the mo
                             (for players scripted from outside the game)
   --dirt-scale K            every level's dirt K times over (1..1000), each copy of its
                             points moved a little: the levels at scale
+  --language en|zh          the language of the game's texts (WASH_LANGUAGE; default: the
+                            locale's, from LC_ALL, LC_MESSAGES or LANG, else English)
   --log-debug               also print the debug lines (every vibration pulse, say)
   --sdk-config FILE         the desktop SDK stand-in's answers, JSON (WASH_SDK_CONFIG)
   --sdk-trace FILE          append every SDK call as one JSON line (WASH_SDK_TRACE)

@@ -6,7 +6,7 @@
 //             [--autoplay-hold SCREEN[:N]]] [--reward-seed N] [--sync-frames]
 //            [--script FILE]
 //            [--record FILE] [--stats] [--stats-from F] [--report-dirt-in-view]
-//            [--dirt-scale K] [--log-debug]
+//            [--dirt-scale K] [--language en|zh] [--log-debug]
 //            [--sdk-config FILE] [--sdk-trace FILE]
 //
 //   --autoplay   a scripted player taps start/next/back and sweeps the gun over the model
@@ -29,6 +29,7 @@
 //                player can see lies on the screen (DirtInView.h)
 //   --dirt-scale K  every level's point list repeated K times (1..1000) with a small jitter: the
 //                levels at K times their dirt, to play and measure scale
+//   --language   en or zh: the texts' language (else WASH_LANGUAGE, else the locale, else English)
 //   --log-debug  also prints the debug lines (every vibration pulse), which are off by default
 
 #include <malloc.h>
@@ -42,6 +43,7 @@
 #include <vector>
 
 #include "Config/CommonFunction.h"
+#include "LocalizationTool/AppLanguage.h"
 #include "app/AppTemplates.h"
 #include "app/Autoplay.h"
 #include "app/DirtInView.h"
@@ -88,6 +90,7 @@ struct GameArgs {
     std::string javaBackend{App::kJavaBackendDesktop};
     std::optional<uint32_t> rewardSeed;
     int dirtScale = 1;
+    std::string language;  // "en" or "zh"; empty: WASH_LANGUAGE or the locale decides
 };
 
 bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
@@ -167,6 +170,12 @@ bool ParseGameArgs(const std::vector<std::string>& rest, GameArgs& out) {
                 out.javaBackend != App::kJavaBackendJni) {
                 Engine::Log::Error("washgame: --java-backend is desktop or jni, not " +
                                    out.javaBackend);
+                return false;
+            }
+        } else if (a == "--language") {
+            if (!value(out.language)) return false;
+            if (!LocalizationTool::LanguageFromCode(out.language)) {
+                Engine::Log::Error("washgame: --language is en or zh, not " + out.language);
                 return false;
             }
         } else if (a == "--data-dir" || a == "--sdk-config" || a == "--sdk-trace") {
@@ -363,6 +372,8 @@ int main(int argc, char** argv) {
     Engine::AppHost host;
     if (!host.Open(options)) return 1;
     if (!Engine::ResourceStore::Instance().MountDefault()) return 1;
+    // Before any table or template loads: the language picks the tables and fonts.
+    LocalizationTool::ApplyAppLanguage(args.language);
 
     Engine::Scene scene("Start");
     Engine::Scene::SetActive(&scene);
