@@ -20,6 +20,8 @@ import sys
 import unicodedata
 
 LANGUAGE_FOLDERS = {"en": "", "zh": "Lang/zh"}
+# Template components that show a text (the toolkit's text and the game's own text widget).
+TEXT_COMPONENTS = ("Text", "UIText")
 TEXT_CALL = re.compile(r"\b(SetText|Label)\s*\(")
 ID_CALL = re.compile(r"\b(GetTextContent|LocalizedText|Words)\s*\(")
 STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
@@ -64,7 +66,7 @@ def load_tables(tables):
 def walk_template(node, path, used, faults):
     for comp in node.get("components", []):
         props = comp.get("properties", {})
-        if comp.get("type") == "UIText":
+        if comp.get("type") in TEXT_COMPONENTS:
             where = f"{path}: object \"{node.get('name', '?')}\""
             if "textId" in props:
                 used.append((props["textId"], where))
