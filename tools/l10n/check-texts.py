@@ -2,12 +2,12 @@
 """The content check of the game's texts.
 
 Fails (exit 1, one line per fault) when
-  - a screen template (assets/Resources/Prefabs/UI) gives a UIText a literal "text" with letters
-    in it: player-facing words come from the text tables by "textId";
-  - the game's sources (src/ above src/engine) pass a string literal with letters to a text widget (SetText) or
-    to the SDK stand-in's painter (Label);
-  - a text id used by a template ("textId") or by the sources (GetTextContent / LocalizedText
-    with a number or a named constant) is missing from a language's run-time table.
+  - a screen template (assets/Resources/Prefabs/UI) gives a text component a literal "text" with
+    letters in it: player-facing words come from the text tables by "textId";
+  - the game's sources (src/ above src/engine) pass a string literal with letters to a text
+    widget (SetText) or to the SDK stand-in's painter (Label);
+  - a text id used by a template ("textId") or by the sources (GetTextContent, LocalizedText or
+    Words with a number or named constants "kName = 12") is missing from a language's table.
 
   check-texts.py --root REPO --tables GENERATED_RESOURCES
 """
