@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "LocalizationTool/AppLanguage.h"
 #include "engine/log/Log.h"
 
 namespace App {
@@ -185,6 +186,17 @@ const FlagRow kRows[] = {
      "levels at scale",
      "",
      [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Count(p, r, a.dirtScale, 1, 1000); }},
+    {"--language", "en|zh",
+     "the language of every text on screen, chosen once at start; without it the locale decides "
+     "(LC_ALL, LC_MESSAGES, LANG: zh_* is Chinese), else English",
+     "WASH_LANGUAGE",
+     [](CLI::App& p, const FlagRow& r, GameArgs& a) {
+         return Value(p, r, [&a](const std::string& text) {
+             if (!LocalizationTool::LanguageFromCode(text)) return std::string("is en or zh");
+             a.language = text;
+             return std::string();
+         });
+     }},
     {"--log-debug", "", "also print the debug lines (every vibration pulse, say)", "",
      [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Switch(p, r, a.logDebug); }},
     {"--sdk-config", "FILE",

@@ -47,6 +47,7 @@ struct GameArgs {
     std::string sdkTrace;   // empty: WASH_SDK_TRACE, else none
     std::optional<uint32_t> rewardSeed;
     int dirtScale = 1;
+    std::string language;  // "en" or "zh"; empty: WASH_LANGUAGE or the locale decides
 };
 
 struct FlagRow {

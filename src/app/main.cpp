@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LocalizationTool/AppLanguage.h"
 #include "app/AppTemplates.h"
 #include "app/GameFlags.h"
 #include "app/JavaPlatform.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     Engine::AppHost host;
     if (!host.Open(options)) return 1;
     if (!Engine::ResourceStore::Instance().MountDefault()) return 1;
+    // Before any table or template loads: the language picks the tables and fonts.
+    LocalizationTool::ApplyAppLanguage(args.language);
 
     Engine::Scene scene("Start");
     Engine::Scene::SetActive(&scene);
@@ -114,10 +117,18 @@ int main(int argc, char** argv) {
         recorder = std::make_unique<App::TouchRecorder>(args.record);
         if (!recorder->IsOpen()) return 2;
     }
+    // A held run that is to leave a screenshot ends one second after the hold, when the screen
+    // has settled, instead of running on to --frames.
+    const bool quitAfterHold = !options.screenshot.empty();
+    uint64_t heldSince = 0;
     host.AddFrameHook(Engine::FramePhase::FrameStart, [&] {
         const uint64_t frame = Engine::GameClock::FrameCount();
         if (recorder) recorder->Tick(frame);
         if (autoplay) autoplay->Tick(frame);
+        if (autoplay && quitAfterHold && autoplay->IsHolding()) {
+            if (heldSince == 0) heldSince = frame;
+            if (frame - heldSince >= 60) host.RequestQuit();
+        }
     });
 
     // Off screen the swap neither waits for the frame's drawing nor holds the next frame back, so
