@@ -1,5 +1,7 @@
 #include "washing/flux/SetPointBufferSystem.h"
 
+#include <utility>
+
 #include "ecs/EntityManager.h"
 #include "engine/log/Log.h"
 #include "washing/flux/DirtKernels.h"
