@@ -166,6 +166,7 @@ TEST(GameFlags, EveryFlagIsAcceptedWithItsMeaning) {
         {{"--report-layout"}, [](const App::GameArgs& a) { return a.layoutReport; }},
         {{"--dirt-scale", "1000"}, [](const App::GameArgs& a) { return a.dirtScale == 1000; }},
         {{"--log-debug"}, [](const App::GameArgs& a) { return a.logDebug; }},
+        {{"--language", "zh"}, [](const App::GameArgs& a) { return a.language == "zh"; }},
         {{"--sdk-config", "sdk.json"},
          [](const App::GameArgs& a) { return a.sdkConfig == "sdk.json"; }},
         {{"--sdk-trace", "t.jsonl"},
@@ -251,6 +252,7 @@ TEST(GameFlags, BadArgumentsAreRefusedWithTheirName) {
         {{"--dirt-scale", "0"}, "--dirt-scale"},
         {{"--dirt-scale", "1001"}, "--dirt-scale"},
         {{"--java-backend", "jvm"}, "--java-backend"},
+        {{"--language", "fr"}, "--language"},
         {{"--data-dir"}, "--data-dir"},
     };
     for (const Case& c : cases) {
