@@ -43,17 +43,14 @@ constexpr bool kThreads = WASH_JOB_THREADS != 0;
 constexpr auto kWorkerSpin = std::chrono::microseconds(100);
 constexpr auto kWaiterSpin = std::chrono::microseconds(1000);
 
-// One step of a spin: a few pauses, then a yield every so often, so that on a machine with more
-// runnable threads than cores the thread we wait for gets the core.
-inline void SpinStep(int& step) {
-    if (++step % 16 == 0) {
+// One step of a spin: the core goes to whichever thread the system would run instead. On a
+// machine with more runnable threads than cores the thread we wait for (the one with the last
+// range, or the job) may be that thread; busy-waiting with pause instructions kept it off the core
+// and cost 3-10x on a loaded 15-core machine (bench_jobs_pool), while a yield costs well under a
+// microsecond when cores are free.
+inline void SpinStep() {
 #if WASH_JOB_THREADS
-        std::this_thread::yield();
-#endif
-        return;
-    }
-#if defined(__x86_64__) || defined(__i386__)
-    for (int i = 0; i < 8; ++i) __builtin_ia32_pause();
+    std::this_thread::yield();
 #endif
 }
 
@@ -132,11 +129,10 @@ public:
             if (pending.load(std::memory_order_acquire) == 0) return;
             if (help && RunOne(true)) continue;
             const auto until = std::chrono::steady_clock::now() + kWaiterSpin;
-            int step = 0;
             while (pending.load(std::memory_order_acquire) != 0 &&
                    !(help && _queued.load(std::memory_order_acquire) > 0) &&
                    std::chrono::steady_clock::now() < until)
-                SpinStep(step);
+                SpinStep();
             if (pending.load(std::memory_order_acquire) == 0) return;
             if (help && _queued.load(std::memory_order_acquire) > 0) continue;
             std::unique_lock lock(_mutex);
@@ -208,12 +204,11 @@ private:
         for (;;) {
             if (RunOne(false)) continue;
             const auto until = std::chrono::steady_clock::now() + kWorkerSpin;
-            int step = 0;
             while (_queued.load(std::memory_order_acquire) == 0 &&
                    std::chrono::steady_clock::now() < until)
-                SpinStep(step);
+                SpinStep();
             if (_queued.load(std::memory_order_acquire) > 0) {
-                SpinStep(step);  // another worker may hold the lock: let it finish
+                SpinStep();  // another worker may hold the lock: let it finish
                 continue;
             }
             std::unique_lock lock(_mutex);
