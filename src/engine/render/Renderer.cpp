@@ -103,7 +103,7 @@ struct MeshProgram {  // per-object and instanced meshes share one fragment stag
     GLuint id = 0;
     GLint viewProj = -1, model = -1, normalMatrix = -1, scale = -1;
     GLint color = -1, useVertexColor = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1;
-    GLint sizeVariety = -1;  // instanced only
+    GLint sizeVariety = -1, shadeVariety = -1;  // instanced only
 };
 struct GradientProgram {
     GLuint id = 0;
@@ -227,6 +227,7 @@ MeshProgram LocateMesh(GLuint id) {
     p.lightColor = loc("uLightColor");
     p.ambient = loc("uAmbient");
     p.sizeVariety = loc("uSizeVariety");
+    p.shadeVariety = loc("uShadeVariety");
     return p;
 }
 
@@ -292,6 +293,7 @@ void SetMaterialUniforms(const MeshProgram& p, const Material& m, const LightPar
     glUniform1f(p.useVertexColor, m.vertexColors ? 1.0f : 0.0f);
     glUniform1f(p.lit, m.lit ? 1.0f : 0.0f);
     if (p.sizeVariety >= 0) glUniform1f(p.sizeVariety, m.sizeVariety ? 1.0f : 0.0f);
+    if (p.shadeVariety >= 0) glUniform1f(p.shadeVariety, m.shadeVariety ? 1.0f : 0.0f);
     SetVec3(p.lightDir, light.direction);
     SetVec3(p.lightColor, light.color);
     SetVec3(p.ambient, light.ambient);
