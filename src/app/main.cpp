@@ -17,7 +17,7 @@
 //                            switches in the settings overlay, "open" opens it and stops there
 //   --autoplay-hold S[:N]    stops once the screen S has been shown N times (default 1), leaving
 //                            it open (for screenshots of e.g. LuckyBoxUI or GetRewardUI; with
-//                            --screenshot the game ends 60 frames later)
+//                            --screenshot the game ends 150 frames later)
 //   --reward-seed N  the reward windows' picks from a generator seeded with N instead of the
 //                platform's random source, so a scripted run meets the same windows again
 //   --script     replays recorded touches ("FRAME down|move|up X Y" lines); --record writes them
@@ -424,8 +424,8 @@ int main(int argc, char** argv) {
         recorder = std::make_unique<App::TouchRecorder>(args.record);
         if (!recorder->IsOpen()) return 2;
     }
-    // A held run that is to leave a screenshot ends one second after the hold, when the screen
-    // has settled, instead of running on to --frames.
+    // A held run that is to leave a screenshot ends 150 frames after the hold (2.5 s at 60 fps:
+    // the result screen's delayed buttons are up by then) instead of running on to --frames.
     const bool quitAfterHold = !options.screenshot.empty();
     uint64_t heldSince = 0;
     host.AddFrameHook(Engine::FramePhase::FrameStart, [&] {
@@ -434,7 +434,7 @@ int main(int argc, char** argv) {
         if (autoplay) autoplay->Tick(frame);
         if (autoplay && quitAfterHold && autoplay->IsHolding()) {
             if (heldSince == 0) heldSince = frame;
-            if (frame - heldSince >= 60) host.RequestQuit();
+            if (frame - heldSince >= 150) host.RequestQuit();
         }
     });
 
