@@ -3,6 +3,7 @@
 #include "engine/debug/MainThread.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/PlatformBackend.h"
 
 #include <sqlite3.h>
 
@@ -434,6 +435,8 @@ OpenResult ReadWithoutWriting(const std::filesystem::path& file, Values& values,
 SettingsStore& SettingsStore::Instance() {
     WASH_MAIN_THREAD_GUARD();
     static SettingsStore store(DataDir() / "settings.db");
+    static const bool attached = (Platform::SettingsStoreOpened(store), true);
+    (void)attached;
     return store;
 }
 
@@ -479,6 +482,15 @@ void SettingsStore::Open() {
         Log::Error("Settings store " + _file.string() + " cannot be opened (" + result.reason +
                    "); values are kept in memory only and nothing will be saved");
     }
+}
+
+void SettingsStore::SetCommitHook(std::function<void()> hook) {
+    std::lock_guard lock(_mutex);
+    _commitHook = std::move(hook);
+}
+
+void SettingsStore::Committed() const {
+    if (_commitHook) _commitHook();
 }
 
 bool SettingsStore::IsPersistent() const {
@@ -534,6 +546,8 @@ void SettingsStore::Write(std::string_view key, const Value& value) {
     if (rc != SQLITE_DONE) {
         Log::Error("Settings store " + _file.string() + ": cannot write key \"" + std::string(key) +
                    "\" (" + sqlite3_errmsg(_db->db) + ")");
+    } else {
+        Committed();
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
@@ -550,6 +564,8 @@ void SettingsStore::DeleteKey(std::string_view key) {
     if (sqlite3_step(s) != SQLITE_DONE) {
         Log::Error("Settings store " + _file.string() + ": cannot delete key \"" +
                    std::string(key) + "\" (" + sqlite3_errmsg(_db->db) + ")");
+    } else {
+        Committed();
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
@@ -562,6 +578,8 @@ void SettingsStore::DeleteAll() {
     if (sqlite3_step(_db->removeAll) != SQLITE_DONE) {
         Log::Error("Settings store " + _file.string() + ": cannot delete all keys (" +
                    sqlite3_errmsg(_db->db) + ")");
+    } else {
+        Committed();
     }
     sqlite3_reset(_db->removeAll);
 }
@@ -574,7 +592,10 @@ bool SettingsStore::Save() {
     Statement s;
     int rc = sqlite3_prepare_v2(_db->db, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &s.stmt, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(s.stmt);
-    if (rc == SQLITE_ROW && sqlite3_column_int(s.stmt, 0) == 0) return true;
+    if (rc == SQLITE_ROW && sqlite3_column_int(s.stmt, 0) == 0) {
+        Committed();
+        return true;
+    }
     if (rc == SQLITE_ROW) {
         Log::Error("Settings store " + _file.string() + ": save blocked by another connection");
     } else {

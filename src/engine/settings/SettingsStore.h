@@ -37,6 +37,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,14 +74,22 @@ public:
     // False when the store cannot write its file and keeps values in memory only.
     bool IsPersistent() const;
 
+    // Runs after every write that reached the file (set, delete, delete all) and after every
+    // successful Save: a platform whose files live in memory copies them to its persistent
+    // storage from here. It runs under the store's lock and must not call the store; an empty
+    // function removes it.
+    void SetCommitHook(std::function<void()> hook);
+
 private:
     struct Db;
     using Value = std::variant<int32_t, std::string>;
 
     void Open();
     void Write(std::string_view key, const Value& value);
+    void Committed() const;
 
     std::filesystem::path _file;
+    std::function<void()> _commitHook;
     mutable std::mutex _mutex;
     std::map<std::string, Value, std::less<>> _values;
     std::unique_ptr<Db> _db;

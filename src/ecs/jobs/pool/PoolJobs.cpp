@@ -40,7 +40,8 @@ constexpr bool kThreads = WASH_JOB_THREADS != 0;
 // bursts (a job's task, then its loop's ranges; the next system's job), and waking a sleeping
 // thread costs more than this. A thread that waits for work it queued keeps looking longer: it
 // has nothing else to do, and on a busy machine a sleeper may not get its core back for a while.
-constexpr auto kWorkerSpin = std::chrono::microseconds(100);
+[[maybe_unused]] constexpr auto kWorkerSpin =
+    std::chrono::microseconds(100);  // unused without threads
 constexpr auto kWaiterSpin = std::chrono::microseconds(1000);
 
 // One step of a spin: a few pauses, then a yield every so often, so that on a machine with more
