@@ -7,14 +7,21 @@
 //   threads    without cross-origin isolation one job worker, with it the threaded build and
 //              several workers
 //   storage    IndexedDB refused: the game still plays and says once that nothing is saved
-// Usage: node web-test.js [--site DIR] [--out DIR] [--only NAME,...]
+// Usage: node web-test.js [--site DIR] [--out DIR] [--only NAME,...] [--figures] [--skip-if-unbuilt]
+// --figures adds the side-by-side figures against the desktop build (case figures).
 // Screenshots and a report (figures: download size, time to the first frame) go to --out.
 'use strict';
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require('playwright-core');
+let chromium;
+try {
+  ({ chromium } = require('playwright-core'));
+} catch (e) {
+  console.log('playwright-core is missing: run npm ci in tests/web');
+  process.exit(process.argv.includes('--skip-if-unbuilt') ? 77 : 1);
+}
 
 const argv = process.argv.slice(2);
 const opt = (name, def) => {
@@ -151,18 +158,34 @@ const cases = {
     const p = await openPage(browser, plain.url + '?autoplay&fixed-dt=0.0166&stats');
     const won = await p.waitFor(/^level 1: complete after \d+ frames/, 300000);
     note('  ' + won);
-    // The result screen comes up right after the win and pays the coins when the player goes on.
-    await p.page.waitForTimeout(1500);
-    const shot = await p.page.screenshot({ path: path.join(out, 'result-540x960.png') });
-    check(colourCount(shot) > 40, 'level 1 won by autoplay; the result screen is drawn (result-540x960.png)');
+    // The result screen pays the coins when the player goes on to level 2.
     await p.waitFor(/^level 2: id 2/, 120000);
     // The store's writes reach IndexedDB asynchronously; the page is reloaded once they have.
     await p.page.waitForTimeout(1500);
+    p.lines.length = 0;  // the lines of the reloaded page only
     await p.page.goto(plain.url + '?stats&frames=120');
     const progress = await p.waitFor(/^progress at start:/);
     const m = /coins (\d+), normal level (\d+)/.exec(progress);
     check(m && +m[1] > 0 && +m[2] === 2, `after a reload the store gives back the coins and level 2 ("${progress}")`);
     await p.context.close();
+  },
+
+  // The result screen (the scripted player holds there) and the shop, for the eye.
+  async screens({ browser, plain }) {
+    const p = await openPage(browser, plain.url + '?autoplay&fixed-dt=0.0166&autoplay-hold=GameOverUI');
+    await p.waitFor(/Holding at GameOverUI/, 300000);
+    await p.page.waitForTimeout(1000);
+    const result = await p.page.screenshot({ path: path.join(out, 'result-540x960.png') });
+    check(colourCount(result) > 40, 'the result screen after level 1 is drawn (result-540x960.png)');
+    await p.context.close();
+    const q = await openPage(browser, plain.url);
+    await firstFrame(q);
+    await q.page.waitForTimeout(1000);
+    await q.page.mouse.click(65, 65);  // "Skins", top left of the menu
+    await q.page.waitForTimeout(2500);
+    const shop = await q.page.screenshot({ path: path.join(out, 'shop-540x960.png') });
+    check(colourCount(shop) > 40, 'the shop opens from the menu with a mouse click (shop-540x960.png)');
+    await q.context.close();
   },
 
   async phone({ browser, plain }) {
@@ -223,13 +246,51 @@ const cases = {
       'the page shows that notice to the player');
     await p.context.close();
   },
+
+  // Side by side with the desktop build (build/bin/washgame, off screen) on this machine: time to
+  // the menu's first frame and the CPU time per frame outside drawing at level 1 and at
+  // --dirt-scale 10, both on one job worker. Only with --figures (it takes a few minutes).
+  async figures({ browser, plain }) {
+    const exe = path.join(repo, 'build', 'bin', 'washgame');
+    const native = (args) => {
+      const dir = fs.mkdtempSync('/tmp/wash-figures-');
+      const t0 = process.hrtime.bigint();
+      const text = execFileSync(exe, [...args, '--data-dir', dir], {
+        env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', WASH_JOB_WORKERS: '1' }, stdio: ['ignore', 'pipe', 'ignore'],
+      }).toString();
+      fs.rmSync(dir, { recursive: true, force: true });
+      return { text, ms: Number(process.hrtime.bigint() - t0) / 1e6 };
+    };
+    const cpu = (text) => +/CPU outside drawing ([\d.]+) ms\/frame/.exec(text)[1];
+    const firstNative = Math.min(...[0, 1, 2].map(() => native(['--frames', '1']).ms));
+    const firstWeb = [];
+    for (let i = 0; i < 3; ++i) {
+      const p = await openPage(browser, plain.url);
+      firstWeb.push(await firstFrame(p));
+      await p.context.close();
+    }
+    note(`  figure: menu's first frame: browser ${Math.min(...firstWeb).toFixed(0)} ms (page load, warm cache), desktop ${firstNative.toFixed(0)} ms (process start to exit after frame 1)`);
+    for (const [label, args, frames] of [['level 1', [], 1200], ['level 1 at --dirt-scale 10', ['--dirt-scale', '10'], 400]]) {
+      const n = native(['--autoplay', '--fixed-dt', '0.0166', '--stats', '--frames', String(frames), ...args]);
+      const query = ['autoplay', 'fixed-dt=0.0166', 'stats', 'frames=' + frames, ...(args.length ? ['dirt-scale=' + args[1]] : [])].join('&');
+      const p = await openPage(browser, plain.url + '?' + query);
+      const line = await p.waitFor(/^frames \d+, median frame time/, 600000);
+      await p.context.close();
+      note(`  figure: CPU per frame outside drawing, ${label}, one worker: browser ${cpu(line).toFixed(2)} ms, desktop ${cpu(n.text).toFixed(2)} ms`);
+    }
+  },
 };
 
 // ---- run ---------------------------------------------------------------------------------------
 
 (async () => {
-  for (const f of ['index.html', 'washgame.js', 'washgame.wasm', 'washgame.data', 'washgame-data.js'])
-    if (!fs.existsSync(path.join(site, f))) throw new Error(`${site}/${f} is missing: run make web first`);
+  // Under ctest the test skips itself (code 77) until the site and playwright-core are there.
+  const missing = ['index.html', 'washgame.js', 'washgame.wasm', 'washgame-mt.js', 'washgame.data', 'washgame-data.js']
+    .filter((f) => !fs.existsSync(path.join(site, f)));
+  if (missing.length) {
+    console.log(`${site}: ${missing.join(', ')} missing: run make web first`);
+    process.exit(argv.includes('--skip-if-unbuilt') ? 77 : 1);
+  }
   let gz = 0;
   for (const f of ['washgame.wasm', 'washgame.js', 'washgame.data', 'washgame-data.js', 'shell.js', 'index.html', 'shell.css'])
     gz += zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length;
@@ -240,7 +301,7 @@ const cases = {
   let failed = 0;
   try {
     for (const [name, run] of Object.entries(cases)) {
-      if (only.length && !only.includes(name)) continue;
+      if (only.length ? !only.includes(name) : name === 'figures' && !argv.includes('--figures')) continue;
       note(`case ${name}`);
       const t0 = Date.now();
       try {

@@ -83,11 +83,6 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 
 void BeforeHostOpen() {
     wash_web_keep_sdl_helpers();
-    // The frame loop waits for the page itself (RunFrames); SDL must not yield inside its swap,
-    // which would suspend the program from within a call through a function pointer.
-    SDL_SetHint("SDL_EMSCRIPTEN_ASYNCIFY", "0");
-    // The canvas is the page's: the shell sizes it to the window (or the ?window= size).
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 }
 
 void HostOpened(AppHost& host) {
