@@ -162,19 +162,23 @@ int main(int argc, char** argv) {
             dirtInView.Tick(static_cast<float>(Engine::GameClock::DeltaTime()));
         });
 
-    const int code = host.Run(scene);
-    if (args.stats) {
-        App::PrintProgress("at exit");
-        stats.Print();
-    }
-    if (autoplay)
-        std::printf(
-            "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins bought, "
-            "%d by video, %d reward windows (%d videos watched, %d given up), %d prizes, "
-            "%d interstitials closed, %d drags towards the guide's arrow\n",
-            autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
-            autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo(),
-            autoplay->RewardWindows(), autoplay->VideosWatched(), autoplay->WindowsGivenUp(),
-            autoplay->Prizes(), autoplay->Interstitials(), autoplay->GuidedDrags());
-    return code;
+    // The run's summary, at the quit event after the last frame (in a browser the frame loop never
+    // returns to here).
+    host.AddAppListener(Engine::AppEvent::Quit, [&] {
+        if (args.stats) {
+            App::PrintProgress("at exit");
+            stats.Print();
+        }
+        if (autoplay)
+            std::printf(
+                "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins "
+                "bought, %d by video, %d reward windows (%d videos watched, %d given up), %d "
+                "prizes, "
+                "%d interstitials closed, %d drags towards the guide's arrow\n",
+                autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
+                autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo(),
+                autoplay->RewardWindows(), autoplay->VideosWatched(), autoplay->WindowsGivenUp(),
+                autoplay->Prizes(), autoplay->Interstitials(), autoplay->GuidedDrags());
+    });
+    return host.Run(scene);
 }
