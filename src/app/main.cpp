@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "Config/CommonFunction.h"
+#include "Config/ConfigManger.h"
 #include "app/AppTemplates.h"
 #include "app/Autoplay.h"
 #include "app/DirtInView.h"
@@ -69,6 +70,7 @@
 #include "levels/LevelControl_Nor.h"
 #include "levels/LevelManager.h"
 #include "ui/screens/RegisterScreens.h"
+#include "ui/screens/TextIds.h"
 #include "ui/widgets/WidgetTemplates.h"
 #include "washing/flux/FluxHandler.h"
 
@@ -379,6 +381,12 @@ int main(int argc, char** argv) {
     if (!sdk) return 1;
     // Quitting through the host sends the quit event, which saves the settings store.
     sdk->SetExitHandler([&host] { host.RequestQuit(); });
+    // The exit question says what quitting costs: a level being played starts over next time.
+    sdk->SetExitNote([] {
+        const bool playing = LevelManager::Instance().LevelState() == ELevelState::Play;
+        return Assets::Config::ConfigManger::Instance().GetTextContent(
+            playing ? TextIds::kQuitRestartsLevel : TextIds::kQuitProgressSaved);
+    });
     host.AddFrameHook(Engine::FramePhase::FrameStart,
                       [] { Engine::Java::DeliverPendingMessages(); });
 

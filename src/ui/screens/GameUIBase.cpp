@@ -10,6 +10,11 @@ void GameUIBase::OnInitialize(Engine::Transform* uiRoot) {
     Txt_LevelName = Find<Engine::UI::Text>(uiRoot, "LevelName", screen);
     Btn_Home = Find<UIButton>(uiRoot, "Home", screen);
     WashProgressBar_WashBar = Find<WashProgressBar>(uiRoot, "WashBar", screen);
+    Gobj_LeaveAsk = FindObject(uiRoot, "LeaveAsk", screen);
+    Txt_LeaveTitle = Find<Engine::UI::Text>(uiRoot, "LeaveAsk/Title", screen);
+    Txt_LeaveNote = Find<Engine::UI::Text>(uiRoot, "LeaveAsk/Note", screen);
+    Btn_LeaveYes = Find<UIButton>(uiRoot, "LeaveAsk/Yes", screen);
+    Btn_LeaveNo = Find<UIButton>(uiRoot, "LeaveAsk/No", screen);
     // On a wide screen the row of the home button and the coin counter has room in its middle:
     // the title and the bar move up into it, off a tall model's top (the guitar's head).
     if (Txt_LevelName)
