@@ -16,6 +16,13 @@ void GameUI::OnInitialize(Engine::Transform* uiRoot) {
     if (!GuideArrow::HasSource())
         GuideArrow::SetSource(
             [] { return static_cast<int32_t>(LevelManager::Instance().Guide().Side()); });
+    if (!GuideArrow::HasHintSource())
+        GuideArrow::SetHintSource([] { return LevelManager::Instance().Guide().Hint(); });
+    if (Txt_TurnHint) {
+        const std::string& hint =
+            Assets::Config::ConfigManger::Instance().GetTextContent(TextIds::kTurnHint);
+        if (!hint.empty()) Txt_TurnHint->SetText(hint);
+    }
 }
 
 void GameUI::BindingBtnEvent() {

@@ -14,6 +14,7 @@ public:
     Engine::Ref<Engine::UI::Text> Txt_LevelName;
     Engine::Ref<UIButton> Btn_Home;
     Engine::Ref<WashProgressBar> WashProgressBar_WashBar;
+    Engine::Ref<Engine::UI::Text> Txt_TurnHint;
     Engine::Ref<Engine::GameObject> Gobj_LeaveAsk;
     Engine::Ref<Engine::UI::Text> Txt_LeaveTitle;
     Engine::Ref<Engine::UI::Text> Txt_LeaveNote;
