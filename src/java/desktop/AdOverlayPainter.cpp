@@ -150,14 +150,12 @@ void AdOverlayPainter::DrawExitConfirm(const FullScreenOverlay& o) {
           UI::TextAnchor::MiddleCenter, Hex(0x2C3E50));
     Label(_regular, o.note, {card.x, card.y + 88 * u, card.w, 30 * u}, Px(20 * u),
           UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
-    // Yes (quit) is the quiet, outlined choice; No (stay) the filled one a thumb lands on.
+    // Yes (quit) is the quiet, grey choice; No (stay) the bright button a thumb lands on.
     const Box yes = ToBox(o.button), no = ToBox(o.second);
-    Sliced(_button, yes, Hex(0xB8C2CC), yes.h / 128.0f);
-    Sliced(_button, {yes.x + 3 * u, yes.y + 3 * u, yes.w - 6 * u, yes.h - 6 * u}, Hex(0xFFFFFF),
-           (yes.h - 6 * u) / 128.0f);
+    Sliced(_panel, yes, Hex(0xDCE3EA), yes.h / 110.0f);
     Label(_bold, "Yes", {yes.x, yes.y - 3 * u, yes.w, yes.h}, Px(30 * u),
           UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
-    Sliced(_button, no, Hex(0x2ECC71), no.h / 128.0f);
+    Sliced(_button, no, Hex(0xFFFFFF), no.h / 128.0f);
     Label(_bold, "No", {no.x, no.y - 3 * u, no.w, no.h}, Px(30 * u), UI::TextAnchor::MiddleCenter,
           Hex(0xFFFFFF));
     DrawCloseMark(o.close, Hex(0xFFFFFF, 0.22f), Hex(0xFFFFFF));
