@@ -90,6 +90,22 @@ TEST_F(WaterGunDrag, HeldAtASideTheTurnSpeedsUpAndEasesBackOnRelease) {
     EXPECT_NEAR(world.speed, top, 1e-4f);
 }
 
+// A level won with the gun pushed to a side, then the next one started by "Next": its model
+// stands still until the player pushes the gun again, as on a fresh start. The turn speed used
+// to stay at the last level's (the gun's rest pose comes back after its hide animation, the
+// speed did not), so the next model turned on its own with the gun in the middle.
+TEST_F(WaterGunDrag, TheNextLevelStartsWithoutTheLastLevelsTurn) {
+    Engine::Input::Instance().QueueDrag(1, {W / 2, H / 2}, {W * 3, H / 2}, 3);
+    Run(1, 4);
+    ASSERT_GT(world.speed, 0.0f);
+    gun->StopAction();  // the level is won
+    EXPECT_EQ(world.speed, 0.0f);
+    gun->ResetPositionAndRotation();  // the hide animation has ended
+    gun->StartAction();               // the next level starts
+    Run(5, 20);
+    EXPECT_EQ(world.speed, 0.0f);
+}
+
 TEST(TurnBoost, RampsWhileHeldEasesOffAndDropsAtOnceForTheGlow) {
     struct Case {
         const char* what;

@@ -146,7 +146,10 @@ void WaterGun::StartAction() {
 
 void WaterGun::StopAction() {
     ShowGun(false);
+    // The turn ends with the action: the next level's model stands still until the player
+    // pushes the gun, whatever the last one was turning at.
     _turnBoost.Reset();
+    if (_levelManager) _levelManager->SetModelRotateSpeed(0);
     _isControl = false;
     _startAction = false;
     if (_levelManager) _levelManager->HitModel(false, {0, 0, 0});
