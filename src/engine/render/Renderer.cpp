@@ -797,9 +797,11 @@ struct Renderer::FramePass {
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n3);
         SetMaterialUniforms(p, r->material, light);
         ApplyMaterialState(r->material);
+        if (r->material.onlyOverNearer) glDepthFunc(GL_GREATER);
         glBindVertexArray(gpu->vao);
         BindMeshColors(*gpu);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (r->material.onlyOverNearer) glDepthFunc(GL_LEQUAL);
         ++stats.drawCalls;
     }
 

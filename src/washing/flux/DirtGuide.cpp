@@ -17,7 +17,7 @@ void DirtGuide::SetOn(bool on) {
 }
 
 void DirtGuide::Step(Ecs::EntityManager& em, float time) {
-    if (!_on) return;
+    if (!_on && !_sampling) return;
     if (!_query.IsValid())
         _query =
             em.CreateEntityQuery({Ecs::ReadOnly<Tag_Dirt>(), Ecs::ReadOnly<Ecs::Position>(),
@@ -40,7 +40,7 @@ void DirtGuide::Step(Ecs::EntityManager& em, float time) {
             _rotations.push_back(rot[i].Value);
         }
     });
-    if (_positions.empty() || !haveLook) return;
+    if (!_on || _positions.empty() || !haveLook) return;
 
     // 0..1..0 once per pulse, eased so the shell lingers at both ends.
     const float wave = 0.5f - 0.5f * std::cos(time * kPulseHz * 2.0f * Engine::kPi);
