@@ -25,6 +25,7 @@
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 
+#include "washing/WashingConst.h"
 #include "washing/flux/DirtKernels.h"
 
 using namespace GameLogic::Flux;
@@ -33,7 +34,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kSpeed = 2.0f;
-constexpr float kRadiusSq = 0.08f;
+constexpr float kRadiusSq = Const::CleanRadius;
 
 // Built for AVX2 one function at a time (the rest of the program targets plain x86-64).
 #if defined(__x86_64__)

@@ -1,6 +1,7 @@
 #include "app/UpwardLinks.h"
 
 #include "Config/CommonFunction.h"
+#include "Config/ConfigManger.h"
 #include "app/GameManager.h"
 #include "app/RewardWindowLinks.h"
 #include "economy/reward/RewardWindowManager.h"
@@ -9,6 +10,7 @@
 #include "java/desktop/DesktopSdk.h"
 #include "levels/LevelManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/TextIds.h"
 
 namespace App {
 
@@ -25,6 +27,12 @@ void InstallRewardWindowHost() {
 void InstallPlatformHooks(Engine::Java::Desktop::DesktopSdk& sdk, Engine::AppHost& host) {
     // Quitting through the host sends the quit event, which saves the settings store.
     sdk.SetExitHandler([&host] { host.RequestQuit(); });
+    // The exit question says what quitting costs: a level being played starts over next time.
+    sdk.SetExitNote([] {
+        const bool playing = LevelManager::Instance().LevelState() == ELevelState::Play;
+        return Assets::Config::ConfigManger::Instance().GetTextContent(
+            playing ? TextIds::kQuitRestartsLevel : TextIds::kQuitProgressSaved);
+    });
     // A touch that began on a screen widget never reaches the game.
     Assets::Config::CommonFunction::SetTouchedGUIObjectsHook(
         [] { return Engine::Input::Instance().IsPointerOverUi(); });

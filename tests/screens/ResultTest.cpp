@@ -166,35 +166,59 @@ TEST_F(Result, EveryChallengeLevelReachedHidesTheProgressAndTheTitle) {
     EXPECT_TRUE(Visible("GameOverUI", "Title"));
 }
 
-TEST_F(Result, WithTheModelInFrontTheCoinsAndButtonsLeaveItsPlaceFree) {
-    // A challenge result shows the clean model in front of the card, in the card's middle: the
-    // coin line and the buttons must sit below it, the two exits side by side, and a normal
-    // result afterwards gets the template's card back.
+TEST_F(Result, TheModelStandsInFrontOfEveryCardWithTheCardsPartsApart) {
+    // Every result shows the clean model in front of the card, in the card's middle: the coin
+    // line and the buttons sit below it, the two exits side by side. No two parts shown cover
+    // each other, the unlock tip and the progress's "Challenge" caption included.
     auto place = [&](const char* path) {
         return Widget<Engine::UI::RectTransform>("GameOverUI", path)->AnchoredPosition();
     };
     auto width = [&](const char* path) {
         return Widget<Engine::UI::RectTransform>("GameOverUI", path)->SizeDelta().x;
     };
+    const char* parts[] = {"Title",
+                           "Praise",
+                           "ChaLvIcon",
+                           "ChaLvIcon/Caption",
+                           "ChaLvIcon/ProgressNum",
+                           "UnlockTip",
+                           "CoinNum",
+                           "ADGet",
+                           "Next",
+                           "Back"};
     struct Case {
+        const char* name;
         ELevelMode mode;
-        bool front;
+        int32_t storedProgress;
+        bool tip;
     };
-    for (const Case& c : {Case{ELevelMode::Normal, false}, Case{ELevelMode::Challenge, true},
-                          Case{ELevelMode::Normal, false}}) {
-        SCOPED_TRACE(c.front ? "challenge" : "normal");
+    for (const Case& c : {Case{"normal, unlocks", ELevelMode::Normal, 90, true},
+                          Case{"challenge", ELevelMode::Challenge, 0, false},
+                          Case{"normal, fills", ELevelMode::Normal, 10, false}}) {
+        SCOPED_TRACE(c.name);
+        Cha().SetCurProgress(c.storedProgress);
         ShowResult(c.mode);
-        Run(GameOverUI::kSlideSeconds + 0.05f);
-        if (c.front) {
-            EXPECT_LT(place("CoinNum").y, -400.0f) << "the coin line is under the model";
-            EXPECT_LT(place("ADGet").y, place("CoinNum").y);
-            EXPECT_EQ(place("Next").y, place("Back").y) << "the exits share one row";
-            EXPECT_LT(place("Back").x + width("Back") / 2, place("Next").x - width("Next") / 2)
-                << "side by side without overlap";
-        } else {
-            EXPECT_EQ(place("CoinNum").y, -40.0f);
-            EXPECT_EQ(place("Next").x, 0.0f);
-            EXPECT_GT(place("Next").y, place("Back").y) << "the exits one above the other";
+        Run(GameOverUI::kProgressSeconds + 0.1f);
+        EXPECT_EQ(Visible("GameOverUI", "UnlockTip"), c.tip);
+        EXPECT_EQ(Visible("GameOverUI", "ChaLvIcon"), c.mode == ELevelMode::Normal);
+        EXPECT_LT(place("CoinNum").y, -400.0f) << "the coin line is under the model";
+        EXPECT_LT(place("ADGet").y, place("CoinNum").y);
+        EXPECT_EQ(place("Next").y, place("Back").y) << "the exits share one row";
+        EXPECT_LT(place("Back").x + width("Back") / 2, place("Next").x - width("Next") / 2)
+            << "side by side without overlap";
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            for (size_t j = i + 1; j < std::size(parts); ++j) {
+                const std::string a = parts[i], b = parts[j];
+                if (!Visible("GameOverUI", a) || !Visible("GameOverUI", b)) continue;
+                if (b.starts_with(a + "/")) continue;  // a child inside its parent
+                const Engine::UI::Rect ra =
+                    Widget<Engine::UI::RectTransform>("GameOverUI", a)->WorldBounds();
+                const Engine::UI::Rect rb =
+                    Widget<Engine::UI::RectTransform>("GameOverUI", b)->WorldBounds();
+                const bool apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x ||
+                                   ra.y + ra.height <= rb.y || rb.y + rb.height <= ra.y;
+                EXPECT_TRUE(apart) << a << " covers " << b;
+            }
         }
         Run(2.1f);
         Tap("GameOverUI", "Next");

@@ -92,9 +92,22 @@ TEST_F(Menu, StartClosesTheMenuBeforeTheGameFlowOpensTheBar) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(TextOf("GameUI", "LevelName"), level->Name);
 
-    // Home leaves the level: the bar closes, the menu comes back over a fresh load.
+    // Home asks first while the level is played; Stay keeps the level going.
     Run(0.6f);
     Tap("GameUI", "Home");
+    EXPECT_TRUE(Screens().IsTheUIShowing("GameUI"));
+    ASSERT_TRUE(Visible("GameUI", "LeaveAsk"));
+    EXPECT_EQ(TextOf("GameUI", "LeaveAsk/Title"), "Leave this level?");
+    Run(0.6f);
+    Tap("GameUI", "LeaveAsk/No");
+    EXPECT_FALSE(Visible("GameUI", "LeaveAsk"));
+    EXPECT_EQ(LevelManager::Instance().LevelState(), ELevelState::Play);
+
+    // Leave leaves the level: the bar closes, the menu comes back over a fresh load.
+    Run(0.6f);
+    Tap("GameUI", "Home");
+    Run(0.6f);
+    Tap("GameUI", "LeaveAsk/Yes");
     EXPECT_FALSE(Screens().IsTheUIShowing("GameUI"));
     EXPECT_TRUE(Screens().IsTheUIShowing("MenuUI"));
     EXPECT_NE(LevelManager::Instance().LevelState(), ELevelState::Play);

@@ -166,12 +166,14 @@ void AdOverlayPainter::DrawExitConfirm(const FullScreenOverlay& o) {
     Sliced(_panel, card, Hex(0xFFFFFF), 0.55f * u);
     Label(_bold, Words(kTextQuitQuestion), {card.x, card.y + 28 * u, card.w, 56 * u}, Px(38 * u),
           UI::TextAnchor::MiddleCenter, Hex(0x2C3E50));
-    Label(_regular, Words(kTextProgressSaved), {card.x, card.y + 88 * u, card.w, 30 * u},
-          Px(20 * u), UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
+    Label(_regular, o.note.empty() ? Words(kTextProgressSaved) : o.note,
+          {card.x, card.y + 88 * u, card.w, 30 * u}, Px(20 * u), UI::TextAnchor::MiddleCenter,
+          Hex(0x7F8C8D));
+    // Yes (quit) is the quiet, grey choice; No (stay) the bright button a thumb lands on.
     const Box yes = ToBox(o.button), no = ToBox(o.second);
-    Sliced(_button, yes, Hex(0xA9B4BD), yes.h / 128.0f);
+    Sliced(_panel, yes, Hex(0xDCE3EA), yes.h / 110.0f);
     Label(_bold, Words(kTextYes), {yes.x, yes.y - 3 * u, yes.w, yes.h}, Px(30 * u),
-          UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
+          UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
     Sliced(_button, no, Hex(0xFFFFFF), no.h / 128.0f);
     Label(_bold, Words(kTextNo), {no.x, no.y - 3 * u, no.w, no.h}, Px(30 * u),
           UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
