@@ -1,0 +1,33 @@
+#include "app/UpwardLinks.h"
+
+#include "Config/CommonFunction.h"
+#include "app/GameManager.h"
+#include "app/RewardWindowLinks.h"
+#include "economy/reward/RewardWindowManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AppHost.h"
+#include "java/desktop/DesktopSdk.h"
+#include "levels/LevelManager.h"
+#include "ui/framework/UIManager.h"
+
+namespace App {
+
+void InstallGameFlowLinks(GameManager& flow) {
+    LevelManager::Instance().SetLevelCompleteHandler(
+        EXTEND_CALLBACK(&flow, &GameManager::GameComplete));
+    UIManager::Instance().SetGameFlow(&flow);
+}
+
+void InstallRewardWindowHost() {
+    RewardWindowManager::Instance().SetHost(&RewardWindowLinks::Instance());
+}
+
+void InstallPlatformHooks(Engine::Java::Desktop::DesktopSdk& sdk, Engine::AppHost& host) {
+    // Quitting through the host sends the quit event, which saves the settings store.
+    sdk.SetExitHandler([&host] { host.RequestQuit(); });
+    // A touch that began on a screen widget never reaches the game.
+    Assets::Config::CommonFunction::SetTouchedGUIObjectsHook(
+        [] { return Engine::Input::Instance().IsPointerOverUi(); });
+}
+
+}  // namespace App
