@@ -112,6 +112,10 @@ protected:
         TestSupport::UseTestDataDir("screens");
         Store& store = Store::Instance();
         store.DeleteAll();
+        // Sound off: the audio thread of this process may hold the device's lock at the fork, and
+        // a child that plays a click would wait for it for ever.
+        store.SetInt("key_soundstate", 0);
+        store.SetInt("key_musicstate", 0);
         seed(store);
         store.Save();
         keepStore = true;
@@ -144,11 +148,21 @@ protected:
             _exit(0);  // no exit handlers: the parent's data folder must stay
         }
         close(fds[1]);
+        // A child stuck on a lock another thread held at the fork fails the trial, not the run.
+        int status = 0;
+        pid_t ended = 0;
+        for (int waited = 0; (ended = waitpid(pid, &status, WNOHANG)) == 0 && waited < 3000;
+             ++waited)
+            usleep(10000);
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            close(fds[0]);
+            return -3;
+        }
         int n = -1;
         const bool reported = read(fds[0], &n, sizeof n) == sizeof n;
         close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return -1;
         return reported && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? n : -2;
     }
@@ -168,6 +182,7 @@ protected:
         const Values before = Read(Store::Instance());
         const int statements = RunChild(0, c.action);
         Stop();
+        ASSERT_NE(statements, -3) << "the child hung";
         ASSERT_GT(statements, 0) << "the action wrote nothing, or its child failed";
         Values done;
         {
@@ -180,7 +195,7 @@ protected:
             StartFrom(c.seed);
             const int result = RunChild(k, c.action);
             Stop();
-            ASSERT_EQ(result, -1) << "k=" << k << ": the child was not killed";
+            ASSERT_EQ(result, -1) << "k=" << k << ": the child was not killed (or hung: -3)";
             Store reopened(Store::Instance().File());
             const Values after = Read(reopened);
             std::string broken = c.check(before, done, after);
