@@ -248,6 +248,35 @@ const cases = {
     await b.context.close();
   },
 
+  // A hidden tab is the game's pause, which saves the store to IndexedDB; shown again, it resumes.
+  async pause({ browser, plain }) {
+    const p = await openPage(browser, plain.url);
+    await firstFrame(p);
+    const setHidden = (hidden) => p.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await p.waitFor(/Page hidden: the game pauses/, 10000);
+    await p.page.waitForTimeout(1000);
+    const saved = await p.page.evaluate(() => new Promise((resolve) => {
+      const q = indexedDB.open('/data');
+      q.onsuccess = () => {
+        const db = q.result, store = db.objectStoreNames[0];
+        if (!store) return resolve([]);
+        const keys = db.transaction(store).objectStore(store).getAllKeys();
+        keys.onsuccess = () => resolve(keys.result);
+      };
+      q.onerror = () => resolve([]);
+    }));
+    check(saved.includes('/data/settings.db'), `hidden tab: the game pauses and the store is in IndexedDB (${saved.join(', ')})`);
+    await setHidden(false);
+    await p.waitFor(/Page shown: the game resumes/, 10000);
+    note('  ok: shown again: the game resumes');
+    await p.context.close();
+  },
+
   async storage({ browser, plain }) {
     // What a browser in private mode or with storage turned off does: IndexedDB refuses to open.
     const refuse = () => {
