@@ -20,6 +20,7 @@
 #include "ecs/ChunkJob.h"
 #include "ecs/JobBackend.h"
 #include "ecs/Transforms.h"
+#include "washing/WashingConst.h"
 #include "washing/flux/CleanDirtSystem.h"
 #include "washing/flux/DirtKernels.h"
 #include "washing/flux/DirtMoveSystem.h"
@@ -196,7 +197,7 @@ void BM_ReleasePlainTbb(benchmark::State& state) {
     w.world.Update(kDt);
     w.world.CompleteAllJobs();
     const auto parts = w.Parts(1 << 30);  // the release job takes whole chunks
-    const float radius = CleanDirtSystem::CleanRadius;
+    const float radius = Const::CleanRadius;
     std::atomic<int> released{0};
     for (auto _ : state) {
         tbb::parallel_for(

@@ -47,6 +47,9 @@ public:
     void SetGuide(bool on) override {
         if (FluxHandler* h = Handler()) h->SetGuide(on);
     }
+    void SetGuideSampling(bool sampling) override {
+        if (FluxHandler* h = Handler()) h->SetGuideSampling(sampling);
+    }
     std::span<const Engine::Vec3> GuidePieces() const override {
         FluxHandler* h = Handler();
         return h ? h->Guide().Pieces() : std::span<const Engine::Vec3>{};

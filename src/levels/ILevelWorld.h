@@ -45,6 +45,8 @@ public:
     // The remaining-dirt guide: while on, the attached pieces pulse in a bright colour. A world
     // without one ignores it.
     virtual void SetGuide(bool /*on*/) {}
+    // GuidePieces() kept while the guide is off too, for the turn hint's look at the view.
+    virtual void SetGuideSampling(bool /*sampling*/) {}
     // World positions of the attached pieces as the guide saw them last frame (empty while off).
     virtual std::span<const Engine::Vec3> GuidePieces() const { return {}; }
 };

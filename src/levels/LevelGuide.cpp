@@ -5,15 +5,13 @@
 
 bool LevelGuide::Update(int32_t released, int32_t threshold, bool playing, float deltaSeconds) {
     if (!playing || threshold <= 0) {
-        _on = false;
-        _lastReleased = -1;
-        _idle = 0;
-        _side = EGuideSide::None;
+        *this = LevelGuide{};
         return false;
     }
     if (released != _lastReleased) {
         _lastReleased = released;
         _idle = 0;
+        _hint = false;
     } else {
         _idle += std::max(deltaSeconds, 0.0f);
     }
@@ -24,17 +22,50 @@ bool LevelGuide::Update(int32_t released, int32_t threshold, bool playing, float
     // Once on it stays on for the rest of the play: a guide that blinks out when the player
     // washes one piece would hide the rest again.
     _on = _on || (remaining > 0 && remaining <= last) || (late && _idle >= kIdleSeconds);
-    if (!_on) _side = EGuideSide::None;
+    if (!_on) {
+        _side = EGuideSide::None;
+        _glowInView = false;
+    }
+    _hintDue = !_on && !late && _idle >= kHintSeconds;
+    if (!_hintDue) _hint = false;
     return _on;
 }
 
 void LevelGuide::Aim(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition,
                      const BlockedTest& blocked) {
-    _side = _on ? SideFor(pieces, cameraPosition, blocked, _side) : EGuideSide::None;
+    if (!_on) {
+        _side = EGuideSide::None;
+        _glowInView = false;
+        return;
+    }
+    const EGuideSide wanted = SideFor(pieces, cameraPosition, blocked, _side, &_glowInView);
+    // No arrow, or a first one, at once; the other side only once it is asked for again and
+    // again, so pieces crossing the middle do not make it flicker.
+    if (wanted == EGuideSide::None || _side == EGuideSide::None || wanted == _side) {
+        _side = wanted;
+        _asked = EGuideSide::None;
+        _askedAims = 0;
+        return;
+    }
+    _askedAims = wanted == _asked ? _askedAims + 1 : 1;
+    _asked = wanted;
+    if (_askedAims >= kFlipAims) {
+        _side = wanted;
+        _asked = EGuideSide::None;
+        _askedAims = 0;
+    }
+}
+
+bool LevelGuide::AnyInView(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition,
+                           const BlockedTest& blocked) {
+    bool inView = false;
+    SideFor(pieces, cameraPosition, blocked, EGuideSide::None, &inView);
+    return inView;
 }
 
 EGuideSide LevelGuide::SideFor(std::span<const Engine::Vec3> pieces, Engine::Vec3 cameraPosition,
-                               const BlockedTest& blocked, EGuideSide current) {
+                               const BlockedTest& blocked, EGuideSide current, bool* inView) {
+    if (inView) *inView = false;
     if (pieces.empty()) return EGuideSide::None;
     // The camera's bearing round the up axis; a piece is round the back when it lies on the far
     // half of the model from there, beyond the band round the axis.
@@ -54,8 +85,8 @@ EGuideSide LevelGuide::SideFor(std::span<const Engine::Vec3> pieces, Engine::Vec
             across += p.x * toCamera.y - p.z * toCamera.x;
         }
     }
-    if (static_cast<float>(hidden) <= kHiddenShare * static_cast<float>(looked))
-        return EGuideSide::None;
+    if (inView) *inView = hidden < looked;
+    if (hidden < looked) return EGuideSide::None;
     // The model turns by +speed about +Y with the gun pushed right, which carries the left half
     // towards the camera's middle: the back-left round to the front, a left side face shut off
     // at the edge of the view to face the player and the gun. Pieces on the right come the other

@@ -109,6 +109,7 @@ void LevelManager::GuideTick() {
                                   Engine::GameClock::DeltaTime());
     if (on != _guideShown && _fluxHandler) _fluxHandler->SetGuide(on);
     _guideShown = on;
+    LookForTheHint();
     if (!on || !_fluxHandler) {
         _aimWait = 0;  // the first frame it is on shows the arrow at once
         return;
@@ -120,16 +121,45 @@ void LevelManager::GuideTick() {
         return;
     }
     _aimWait = kAimEveryFrames - 1;
+    _guide.Aim(_fluxHandler->GuidePieces(), EyePosition(), OutOfReachTest());
+}
+
+Engine::Vec3 LevelManager::EyePosition() const {
     const Engine::Camera* cam = _mainCam.Get();
-    const Engine::Vec3 eye = cam ? cam->transform()->Position() : Engine::Vec3{0, 0, 1};
+    return cam ? cam->transform()->Position() : Engine::Vec3{0, 0, 1};
+}
+
+LevelGuide::BlockedTest LevelManager::OutOfReachTest() const {
+    const Engine::Vec3 eye = EyePosition();
     const WaterGun* gun = _waterGun.Get();
     const Engine::Transform* nozzle = gun ? gun->WaterParent.Get() : nullptr;
     const Engine::Vec3 jetFrom = nozzle ? nozzle->Position() : Engine::Vec3{};
     const float jetReach = GuideSight::JetReach();
-    _guide.Aim(_fluxHandler->GuidePieces(), eye, [&](const Engine::Vec3& piece) {
+    const bool haveNozzle = nozzle != nullptr;
+    return [eye, jetFrom, jetReach, haveNozzle](const Engine::Vec3& piece) {
         return GuideSight::ShutOff(eye, piece, GuideSight::kSeenTolerance) ||
-               (nozzle && GuideSight::ShutOff(jetFrom, piece, jetReach));
-    });
+               (haveNozzle && GuideSight::ShutOff(jetFrom, piece, jetReach));
+    };
+}
+
+void LevelManager::LookForTheHint() {
+    // While the hint's time has come the world keeps the attached pieces' positions; every few
+    // frames they are looked at, and the hint shows when none of them is in view and in reach.
+    const bool due = _guide.HintDue() && _fluxHandler;
+    if (due != _hintSampling) {
+        if (_fluxHandler) _fluxHandler->SetGuideSampling(due);
+        _hintSampling = due;
+        _hintWait = kAimEveryFrames;  // the world picks the pieces in its next step
+    }
+    if (!due) return;
+    if (_hintWait > 0) {
+        --_hintWait;
+        return;
+    }
+    _hintWait = kAimEveryFrames - 1;
+    const std::span<const Engine::Vec3> pieces = _fluxHandler->GuidePieces();
+    _guide.SetHint(!pieces.empty() &&
+                   !LevelGuide::AnyInView(pieces, EyePosition(), OutOfReachTest()));
 }
 
 Engine::Transform* LevelManager::ModelRoot() const {

@@ -120,4 +120,11 @@ private:
     bool _guideShown = false;  // what the world was last told
     static constexpr int kAimEveryFrames = 4;
     int _aimWait = 0;  // frames before the arrow is worked out again
+    void LookForTheHint();
+    Engine::Vec3 EyePosition() const;
+    // The guide's test of a piece being out of the player's reach: shut off from the eye, or
+    // from the nozzle beyond the jet's reach.
+    LevelGuide::BlockedTest OutOfReachTest() const;
+    bool _hintSampling = false;  // the world keeps the pieces for the turn hint's look
+    int _hintWait = 0;           // frames before the hint's look is taken again
 };

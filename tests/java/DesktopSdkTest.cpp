@@ -183,6 +183,25 @@ TEST_F(DesktopSdkFixture, FlagsWinOverEnvironment) {
     EXPECT_EQ(DesktopSdkOptions::FromEnvironment().channel, "");
 }
 
+// The game's start-up paces ads as a released build: the first interstitial after the third win,
+// then every second one. A settings file's "remote" replaces that set as a whole.
+TEST_F(DesktopSdkFixture, StartUpAnswersTheShippedPacingUnlessAFileBringsItsOwn) {
+    ::unsetenv("WASH_SDK_CONFIG");
+    const char* bare[] = {"game"};
+    DesktopSdkOptions shipped = DesktopSdkOptions::FromCommandLine(1, bare);
+    EXPECT_EQ(shipped.remote.value("FstVideo", 0), 3);
+    EXPECT_EQ(shipped.remote.value("IntervalNum", 0), 2);
+    EXPECT_TRUE(DesktopSdkOptions{}.remote.empty());  // built by hand: answers nothing
+
+    const fs::path config = TempFile("own.json");
+    Write(config, R"({"remote": {"IntervalNum": 5}})");
+    const std::string file = config.string();
+    const char* withFile[] = {"game", "--sdk-config", file.c_str()};
+    DesktopSdkOptions own = DesktopSdkOptions::FromCommandLine(3, withFile);
+    EXPECT_EQ(own.remote.value("IntervalNum", 0), 5);
+    EXPECT_FALSE(own.remote.contains("FstVideo"));
+}
+
 TEST_F(DesktopSdkFixture, TraceHasOneJsonLinePerCallWithTypedArgs) {
     DesktopSdkOptions options;
     options.tracePath = TempFile("trace.jsonl");
@@ -227,11 +246,22 @@ TEST_F(DesktopSdkFixture, CallbacksGoToRozezaSdkAndExitUsesTheHostHandler) {
     DeliverPendingMessages();
     EXPECT_EQ(got, (std::vector<std::string>{"GotoMarketCallBack|", "ShareCallBack|"}));
 
-    // The exit asks first; only Yes ends the game.
+    // The exit asks first; only Yes ends the game. The line under the question comes from the
+    // game each time it opens, and says the progress is kept when the game gives none.
+    std::string note;
+    sdk->SetExitNote([&note] { return note; });
+    activity.Call("exit");
+    ASSERT_EQ(sdk->Overlays().FullScreen().size(), 1u);
+    EXPECT_EQ(sdk->Overlays().FullScreen().back().note, AdOverlays::kDefaultExitNote);
+    const NormRect no = AdOverlays::ExitNoButton();
+    EXPECT_TRUE(sdk->Overlays().Press(no.x + no.w / 2, no.y + no.h / 2));
+    EXPECT_TRUE(sdk->Overlays().FullScreen().empty());
+    note = "The level will restart.";
     activity.Call("exit");
     EXPECT_FALSE(exited);
     ASSERT_EQ(sdk->Overlays().FullScreen().size(), 1u);
     EXPECT_EQ(sdk->Overlays().FullScreen().back().kind, OverlayKind::ExitConfirm);
+    EXPECT_EQ(sdk->Overlays().FullScreen().back().note, "The level will restart.");
     const NormRect yes = AdOverlays::ExitYesButton();
     EXPECT_TRUE(sdk->Overlays().Press(yes.x + yes.w / 2, yes.y + yes.h / 2));
     EXPECT_TRUE(exited);

@@ -43,7 +43,7 @@ TEST(LevelGuide, SwitchesOnForTheLastPiecesOrAfterALateIdleAndOffWhenPlayEnds) {
     EXPECT_FALSE(guide.Update(0, 9900, true, 0.016f)) << "the next play starts with it off";
 }
 
-TEST(LevelGuide, ArrowPointsTheWayRoundOnlyWhenMostPiecesAreOutOfTheWay) {
+TEST(LevelGuide, ArrowPointsTheWayRoundOnlyWhenNoPieceIsInReach) {
     const Engine::Vec3 camera{0, 2.3f, 5.8f};
     struct Case {
         const char* what;
@@ -86,20 +86,94 @@ TEST(LevelGuide, ArrowPointsTheWayRoundOnlyWhenMostPiecesAreOutOfTheWay) {
         EXPECT_EQ(LevelGuide::SideFor(lamp, camera, none), EGuideSide::None) << x;
     }
 
-    // Many pieces: an even spread of at most kSampleCap is looked at, and still gives the share.
+    // Many pieces: an even spread of at most kSampleCap is looked at. While any of them is in
+    // plain view the glow says where to aim: no arrow, even with two thirds round the back.
     std::vector<Engine::Vec3> many(5000, Engine::Vec3{0.2f, 0, 0.5f});
     for (size_t i = 0; i < many.size(); i += 3) many[i] = {0.3f, 0, -0.5f};  // a third at the back
     size_t asked = 0;
     const LevelGuide::BlockedTest counting = [&](const Engine::Vec3&) { return ++asked, false; };
-    EXPECT_EQ(LevelGuide::SideFor(many, camera, counting), EGuideSide::None);
+    bool inView = false;
+    EXPECT_EQ(LevelGuide::SideFor(many, camera, counting, EGuideSide::None, &inView),
+              EGuideSide::None);
+    EXPECT_TRUE(inView);
     EXPECT_LE(asked, LevelGuide::kSampleCap);
     for (size_t i = 1; i < many.size(); i += 3) many[i] = {0.3f, 0, -0.5f};  // two thirds
-    EXPECT_EQ(LevelGuide::SideFor(many, camera), EGuideSide::Left);
+    EXPECT_EQ(LevelGuide::SideFor(many, camera), EGuideSide::None);
+    for (size_t i = 2; i < many.size(); i += 3) many[i] = {0.3f, 0, -0.5f};  // all
+    EXPECT_EQ(LevelGuide::SideFor(many, camera, {}, EGuideSide::None, &inView), EGuideSide::Left);
+    EXPECT_FALSE(inView);
 
     // A guide that is off shows no arrow, whatever the pieces.
     LevelGuide off;
     off.Aim(cases[1].pieces, camera);
     EXPECT_EQ(off.Side(), EGuideSide::None);
+    EXPECT_FALSE(off.GlowInView());
+}
+
+// The arrow never says "turn" while the glow is in reach, and it keeps its side until the other
+// side has been asked for kFlipAims aims in a row: pieces going to and fro across the middle do
+// not make it flicker.
+TEST(LevelGuide, ArrowGivesWayToTheGlowAndChangesSidesOnlyWhenAskedAgainAndAgain) {
+    const Engine::Vec3 camera{0, 2.3f, 5.8f};
+    const std::vector<Engine::Vec3> backRight{{0.4f, 0, -0.5f}, {0.3f, 0.1f, -0.4f}};
+    const std::vector<Engine::Vec3> backLeft{{-0.4f, 0, -0.5f}, {-0.2f, 0.3f, -0.6f}};
+    const std::vector<Engine::Vec3> oneInFront{{0.4f, 0, -0.5f}, {0.1f, 0.2f, 0.5f}};
+    LevelGuide guide;
+    ASSERT_TRUE(guide.Update(9800, 9900, true, 0.016f));
+    guide.Aim(backRight, camera);
+    EXPECT_EQ(guide.Side(), EGuideSide::Left);
+    EXPECT_FALSE(guide.GlowInView());
+
+    guide.Aim(oneInFront, camera);
+    EXPECT_EQ(guide.Side(), EGuideSide::None) << "a glowing piece in reach: no arrow";
+    EXPECT_TRUE(guide.GlowInView());
+
+    guide.Aim(backRight, camera);
+    ASSERT_EQ(guide.Side(), EGuideSide::Left);
+    // Two aims ask for the right, one swings back: the count starts again.
+    guide.Aim(backLeft, camera);
+    guide.Aim(backLeft, camera);
+    guide.Aim(backRight, camera);
+    EXPECT_EQ(guide.Side(), EGuideSide::Left);
+    for (int aim = 1; aim < LevelGuide::kFlipAims; ++aim) {
+        guide.Aim(backLeft, camera);
+        EXPECT_EQ(guide.Side(), EGuideSide::Left) << "aim " << aim;
+    }
+    guide.Aim(backLeft, camera);
+    EXPECT_EQ(guide.Side(), EGuideSide::Right);
+}
+
+// Early in a level, a player spraying a clean side gets the turn hint after kHintSeconds
+// without a piece coming off; the next piece that comes off takes it away. Late in the level
+// the guide itself takes over.
+TEST(LevelGuide, TurnHintComesAfterAnIdleSpellBelowTheLateShareAndGoesWithTheNextRelease) {
+    struct Case {
+        const char* what;
+        int32_t released;
+        float idleSeconds;
+        bool due;
+    };
+    const Case cases[] = {
+        {"early, idle long enough", 2000, LevelGuide::kHintSeconds + 0.2f, true},
+        {"early, idle too short", 2000, LevelGuide::kHintSeconds - 0.5f, false},
+        {"late: the guide's own idle rule", 8500, LevelGuide::kHintSeconds + 0.2f, false},
+    };
+    for (const Case& c : cases) {
+        LevelGuide guide;
+        guide.Update(c.released, 9900, true, 0.016f);
+        for (float t = 0; t < c.idleSeconds; t += 0.1f) guide.Update(c.released, 9900, true, 0.1f);
+        EXPECT_EQ(guide.HintDue(), c.due) << c.what;
+        guide.SetHint(true);
+        EXPECT_EQ(guide.Hint(), c.due) << c.what;
+        guide.Update(c.released + 1, 9900, true, 0.016f);
+        EXPECT_FALSE(guide.Hint()) << c.what << ": a piece came off";
+    }
+    LevelGuide ended;
+    ended.Update(10, 9900, true, 0.016f);
+    for (int i = 0; i < 40; ++i) ended.Update(10, 9900, true, 0.1f);
+    ended.SetHint(true);
+    ended.Update(10, 9900, false, 0.016f);
+    EXPECT_FALSE(ended.Hint()) << "the play ended";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "framework/message/MessageID.h"
+#include "levels/gun/TurnBoost.h"
 #include "levels/gun/WaterGun.h"
 
 namespace {
@@ -60,9 +61,72 @@ TEST_F(WaterGunDrag, FarDragClampsAtHalfTheRangeAndTheTopSpeed) {
     EXPECT_FLOAT_EQ(gun->MousePosDelta().x, half);
     EXPECT_FLOAT_EQ(gun->ActorTrans->LocalPosition().x, gun->GunPosRangeX.Width() / 2);
     EXPECT_NEAR(gun->ActorTrans->LocalEulerAngles().x, gun->ActorRotRange.max, 1e-3f);
-    EXPECT_FLOAT_EQ(world.speed, std::min(gun->GunPosRangeX.Width() / 2, gun->ModelRotateSpeed));
+    // The top speed, and a little more for the frames already held at the side.
+    const float top = std::min(gun->GunPosRangeX.Width() / 2, gun->ModelRotateSpeed);
+    EXPECT_GE(world.speed, top);
+    EXPECT_LT(world.speed, top * 1.1f);
     EXPECT_FLOAT_EQ(gun->ActorTrans->LocalPosition().y, 0.6f);
     EXPECT_FLOAT_EQ(gun->ActorTrans->LocalPosition().z, 3.0f);
+}
+
+// Held at a side the model turns faster and faster, up to twice the offset's speed after about
+// a second; let go, it eases back to the offset's speed (the gun stays where it was left).
+TEST_F(WaterGunDrag, HeldAtASideTheTurnSpeedsUpAndEasesBackOnRelease) {
+    const float top = std::min(gun->GunPosRangeX.Width() / 2, gun->ModelRotateSpeed);
+    // Down in the middle, pushed far right at once, and held there until frame 90.
+    Engine::Input::Instance().QueueScripted({1, Engine::PointerPhase::Down, {W / 2, H / 2}});
+    Engine::Input::Instance().QueueScripted({2, Engine::PointerPhase::Move, {W * 3, H / 2}});
+    Engine::Input::Instance().QueueScripted({90, Engine::PointerPhase::Up, {W * 3, H / 2}});
+    Run(1, 3);
+    const float early = world.speed;
+    Run(4, 30);
+    EXPECT_GT(world.speed, early);
+    Run(31, 89);  // about 1.5 s held in all
+    EXPECT_NEAR(world.speed, TurnBoost::kMax * top, 1e-4f);
+    Run(90, 90 + 6);
+    EXPECT_LT(world.speed, TurnBoost::kMax * top);
+    EXPECT_GT(world.speed, top);
+    Run(97, 97 + 30);
+    EXPECT_NEAR(world.speed, top, 1e-4f);
+}
+
+// A level won with the gun pushed to a side, then the next one started by "Next": its model
+// stands still until the player pushes the gun again, as on a fresh start. The turn speed used
+// to stay at the last level's (the gun's rest pose comes back after its hide animation, the
+// speed did not), so the next model turned on its own with the gun in the middle.
+TEST_F(WaterGunDrag, TheNextLevelStartsWithoutTheLastLevelsTurn) {
+    Engine::Input::Instance().QueueDrag(1, {W / 2, H / 2}, {W * 3, H / 2}, 3);
+    Run(1, 4);
+    ASSERT_GT(world.speed, 0.0f);
+    gun->StopAction();  // the level is won
+    EXPECT_EQ(world.speed, 0.0f);
+    gun->ResetPositionAndRotation();  // the hide animation has ended
+    gun->StartAction();               // the next level starts
+    Run(5, 20);
+    EXPECT_EQ(world.speed, 0.0f);
+}
+
+TEST(TurnBoost, RampsWhileHeldEasesOffAndDropsAtOnceForTheGlow) {
+    struct Case {
+        const char* what;
+        float startFactor;
+        bool held, glow;
+        float seconds;
+        float factor;
+    };
+    const Case cases[] = {
+        {"held half the ramp", 1.0f, true, false, TurnBoost::kRampSeconds / 2, 1.5f},
+        {"held long", 1.0f, true, false, 3.0f, TurnBoost::kMax},
+        {"let go, half the ease", TurnBoost::kMax, false, false, TurnBoost::kEaseSeconds / 2, 1.5f},
+        {"let go long", TurnBoost::kMax, false, false, 2.0f, 1.0f},
+        {"glow comes into view while held", TurnBoost::kMax, true, true, 0.02f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        TurnBoost boost{c.startFactor};
+        float f = boost.factor;
+        for (float t = 0; t < c.seconds - 1e-4f; t += 0.01f) f = boost.Step(c.held, c.glow, 0.01f);
+        EXPECT_NEAR(f, c.factor, 0.02f) << c.what;
+    }
 }
 
 TEST_F(WaterGunDrag, RayEveryThirdDragFrameAndPulsesWhileHitting) {

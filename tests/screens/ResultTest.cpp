@@ -36,7 +36,7 @@ protected:
     // to its end.
     void WatchVideo() {
         Run(GameOverUI::kSlideSeconds + 0.05f);
-        Tap(Find("GameOverUI", "ADGet"));
+        Tap("GameOverUI", "ADGet");
         sdk->Update(100.0f);
         Frame();
         Frame();
@@ -74,7 +74,7 @@ TEST_F(Result, LevelCoinsArePaidOnceEitherPlainOrFiveTimesAfterAVideo) {
         }
         Run(2.1f);
         ASSERT_TRUE(Visible("GameOverUI", c.exit));
-        Tap(Find("GameOverUI", c.exit));
+        Tap("GameOverUI", c.exit);
         EXPECT_EQ(Coins() - before, c.paid);
         EXPECT_FALSE(Screens().IsTheUIShowing("GameOverUI"));
         EXPECT_TRUE(Screens().IsTheUIShowing(std::string(c.exit) == "Next" ? "GameUI" : "MenuUI"));
@@ -89,7 +89,7 @@ TEST_F(Result, LeavingWhileTheVideoButtonShowsHidesAndUnbindsIt) {
     auto* video = Widget<UIButton>("GameOverUI", "ADGet");
     ASSERT_TRUE(AdsController::Instance()->BtnControl()->IsRegistered(video));
     Run(2.1f);
-    Tap(Find("GameOverUI", "Next"));
+    Tap("GameOverUI", "Next");
     EXPECT_FALSE(video->gameObject()->ActiveSelf());
     EXPECT_FALSE(AdsController::Instance()->BtnControl()->IsRegistered(video));
 }
@@ -126,7 +126,7 @@ TEST_F(Result, NormalWinFillsTheChallengeProgress) {
         EXPECT_EQ(Cha().CurProgress(), c.reached ? 0 : c.stored + 30);
         EXPECT_EQ(Cha().ProgressingID(), c.reached ? target + 1 : target);
         Run(1.0f);
-        Tap(Find("GameOverUI", "Back"));
+        Tap("GameOverUI", "Back");
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(Result, ChallengeLevelResultHasItsOwnTextsAndNoProgress) {
     ShowResult(ELevelMode::Normal);
     Run(2.1f);
     ASSERT_TRUE(Visible("GameOverUI", "UnlockTip"));
-    Tap(Find("GameOverUI", "Next"));
+    Tap("GameOverUI", "Next");
 
     const int32_t progress = Cha().CurProgress();
     ShowResult(ELevelMode::Challenge);
@@ -148,7 +148,7 @@ TEST_F(Result, ChallengeLevelResultHasItsOwnTextsAndNoProgress) {
     EXPECT_FALSE(Visible("GameOverUI", "UnlockTip"));
     EXPECT_EQ(Cha().CurProgress(), progress);
     Run(2.1f);
-    Tap(Find("GameOverUI", "Back"));
+    Tap("GameOverUI", "Back");
     EXPECT_EQ(exits, (Strings{"next:1", "back:0"}));
 }
 
@@ -160,43 +160,67 @@ TEST_F(Result, EveryChallengeLevelReachedHidesTheProgressAndTheTitle) {
     EXPECT_FALSE(Visible("GameOverUI", "ChaLvIcon"));
     EXPECT_FALSE(Visible("GameOverUI", "Title"));
     Run(2.1f);
-    Tap(Find("GameOverUI", "Next"));
+    Tap("GameOverUI", "Next");
     // A challenge result afterwards still has its title.
     ShowResult(ELevelMode::Challenge);
     EXPECT_TRUE(Visible("GameOverUI", "Title"));
 }
 
-TEST_F(Result, WithTheModelInFrontTheCoinsAndButtonsLeaveItsPlaceFree) {
-    // A challenge result shows the clean model in front of the card, in the card's middle: the
-    // coin line and the buttons must sit below it, the two exits side by side, and a normal
-    // result afterwards gets the template's card back.
+TEST_F(Result, TheModelStandsInFrontOfEveryCardWithTheCardsPartsApart) {
+    // Every result shows the clean model in front of the card, in the card's middle: the coin
+    // line and the buttons sit below it, the two exits side by side. No two parts shown cover
+    // each other, the unlock tip and the progress's "Challenge" caption included.
     auto place = [&](const char* path) {
         return Widget<Engine::UI::RectTransform>("GameOverUI", path)->AnchoredPosition();
     };
     auto width = [&](const char* path) {
         return Widget<Engine::UI::RectTransform>("GameOverUI", path)->SizeDelta().x;
     };
+    const char* parts[] = {"Title",
+                           "Praise",
+                           "ChaLvIcon",
+                           "ChaLvIcon/Caption",
+                           "ChaLvIcon/ProgressNum",
+                           "UnlockTip",
+                           "CoinNum",
+                           "ADGet",
+                           "Next",
+                           "Back"};
     struct Case {
+        const char* name;
         ELevelMode mode;
-        bool front;
+        int32_t storedProgress;
+        bool tip;
     };
-    for (const Case& c : {Case{ELevelMode::Normal, false}, Case{ELevelMode::Challenge, true},
-                          Case{ELevelMode::Normal, false}}) {
-        SCOPED_TRACE(c.front ? "challenge" : "normal");
+    for (const Case& c : {Case{"normal, unlocks", ELevelMode::Normal, 90, true},
+                          Case{"challenge", ELevelMode::Challenge, 0, false},
+                          Case{"normal, fills", ELevelMode::Normal, 10, false}}) {
+        SCOPED_TRACE(c.name);
+        Cha().SetCurProgress(c.storedProgress);
         ShowResult(c.mode);
-        Run(GameOverUI::kSlideSeconds + 0.05f);
-        if (c.front) {
-            EXPECT_LT(place("CoinNum").y, -400.0f) << "the coin line is under the model";
-            EXPECT_LT(place("ADGet").y, place("CoinNum").y);
-            EXPECT_EQ(place("Next").y, place("Back").y) << "the exits share one row";
-            EXPECT_LT(place("Back").x + width("Back") / 2, place("Next").x - width("Next") / 2)
-                << "side by side without overlap";
-        } else {
-            EXPECT_EQ(place("CoinNum").y, -40.0f);
-            EXPECT_EQ(place("Next").x, 0.0f);
-            EXPECT_GT(place("Next").y, place("Back").y) << "the exits one above the other";
+        Run(GameOverUI::kProgressSeconds + 0.1f);
+        EXPECT_EQ(Visible("GameOverUI", "UnlockTip"), c.tip);
+        EXPECT_EQ(Visible("GameOverUI", "ChaLvIcon"), c.mode == ELevelMode::Normal);
+        EXPECT_LT(place("CoinNum").y, -400.0f) << "the coin line is under the model";
+        EXPECT_LT(place("ADGet").y, place("CoinNum").y);
+        EXPECT_EQ(place("Next").y, place("Back").y) << "the exits share one row";
+        EXPECT_LT(place("Back").x + width("Back") / 2, place("Next").x - width("Next") / 2)
+            << "side by side without overlap";
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            for (size_t j = i + 1; j < std::size(parts); ++j) {
+                const std::string a = parts[i], b = parts[j];
+                if (!Visible("GameOverUI", a) || !Visible("GameOverUI", b)) continue;
+                if (b.starts_with(a + "/")) continue;  // a child inside its parent
+                const Engine::UI::Rect ra =
+                    Widget<Engine::UI::RectTransform>("GameOverUI", a)->WorldBounds();
+                const Engine::UI::Rect rb =
+                    Widget<Engine::UI::RectTransform>("GameOverUI", b)->WorldBounds();
+                const bool apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x ||
+                                   ra.y + ra.height <= rb.y || rb.y + rb.height <= ra.y;
+                EXPECT_TRUE(apart) << a << " covers " << b;
+            }
         }
         Run(2.1f);
-        Tap(Find("GameOverUI", "Next"));
+        Tap("GameOverUI", "Next");
     }
 }

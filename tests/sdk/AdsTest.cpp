@@ -144,12 +144,68 @@ TEST_F(Ads, InterstitialPacing) {
     }
 }
 
+// The coins of a payment fly for a moment; an interstitial asked for meanwhile opens only once
+// they have landed, and a later, longer hold keeps it back for the rest.
+TEST_F(Ads, InterstitialWaitsForTheHoldToRunOut) {
+    StartUp();
+    const auto step = [&](float time) {
+        Frame(time);
+        scene->RunStarts();
+        scene->RunUpdate();
+    };
+    MessageCenter::SendMessage(MessageID::LEVEL_NOR_WIN);
+    step(10.0f);
+    ads().HoldInterstitials(1.0f);
+    ClearCalls();
+    ads().TriggerADEvent(EADTrigger::NorLvSettlement_ToNext);
+    EXPECT_TRUE(ads().InterstitialWaiting());
+    step(10.5f);
+    ads().HoldInterstitials(0.2f);  // shorter than what is left: changes nothing
+    step(10.9f);
+    EXPECT_EQ(Calls({"showInterstitialVideoAd"}), Strings{});
+    ads().HoldInterstitials(0.6f);  // until 11.5
+    step(11.2f);
+    EXPECT_EQ(Calls({"showInterstitialVideoAd"}), Strings{});
+    step(11.55f);
+    EXPECT_EQ(Calls({"showInterstitialVideoAd"}),
+              Strings{"showInterstitialVideoAd(NextLevelVideo)"});
+    EXPECT_FALSE(ads().InterstitialWaiting());
+    step(12.0f);  // opened once
+    EXPECT_EQ(Calls({"showInterstitialVideoAd"}).size(), 1u);
+
+    // Without a hold it opens at once.
+    ClearCalls();
+    MessageCenter::SendMessage(MessageID::LEVEL_NOR_WIN);
+    ads().TriggerADEvent(EADTrigger::NorLvSettlement_ToMenu);
+    EXPECT_EQ(Calls({"showInterstitialVideoAd"}),
+              Strings{"showInterstitialVideoAd(BackMenuVideo)"});
+}
+
 TEST_F(Ads, FirstWinWithDefaultsSetsTheCounters) {
     MessageCenter::SendMessage(MessageID::LEVEL_NOR_WIN);
     EXPECT_EQ(ads().PassNorLvCount(), 1);
     auto* trigger = dynamic_cast<AdsLogic::ADTrigger_LvSuccess*>(ads().Triggers().at(0).get());
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->LvCounter(), 2);
+}
+
+TEST_F(Ads, WinCounterHoldsAtTheTopAndADamagedOneReadsAsZero) {
+    struct Case {
+        int32_t stored;
+        int32_t afterWin;
+        bool error;
+    };
+    for (const Case& c : {Case{2147483647, 2147483647, false}, Case{-8, 1, true}}) {
+        SCOPED_TRACE(c.stored);
+        Engine::SettingsStore::Instance().SetInt("AdsContpassLvCount", c.stored);
+        Engine::LogCapture log;
+        ads().Initialize();
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "\"AdsContpassLvCount\" holds"), c.error);
+        ads().TriggerADEvent(EADTrigger::NorLvWin);
+        EXPECT_EQ(ads().PassNorLvCount(), c.afterWin);
+        EXPECT_EQ(Engine::SettingsStore::Instance().GetInt("AdsContpassLvCount"), c.afterWin);
+        MessageCenter::Clear();  // Initialize listens again
+    }
 }
 
 TEST_F(Ads, RewardPaidOneStepAfterTheMatchingSuccessOnly) {

@@ -42,6 +42,40 @@ TEST(DirtLook, PicksThePaletteThatStandsOutAndMeasuresByArea) {
     EXPECT_NEAR(AlikeShare(parts, DirtTones(dirt, kDirtPalettes[0].tint)), 0.75, 1e-3);
 }
 
+// Colours of about one lightness look alike even when the plain sRGB distance calls them
+// apart: beige dust on the dog's light muzzle hides, dark moss does not. The dog (a tan coat,
+// that muzzle, brown ears like mud, dark eyes like grime) used to get the dust, which the sRGB
+// distance found nowhere on it; now it gets a darker grime.
+TEST(DirtLook, LightnessCountsAsMuchAsHue) {
+    const Engine::MeshData dirt = Quad(1, {0.79f, 0.79f, 0.79f, 1.0f});  // #e6e6e6, linear
+    const Engine::Vec3 dust = DirtTones(dirt, kDirtPalettes[2].tint)[0];
+    const Engine::Vec3 moss = DirtTones(dirt, kDirtPalettes[3].tint)[0];
+    const Engine::Vec3 muzzle{0xf1 / 255.0f, 0xd3 / 255.0f, 0xb3 / 255.0f};
+    struct Case {
+        const char* what;
+        Engine::Vec3 a, b;
+        bool alike;
+    };
+    const Case cases[] = {
+        {"beige dust on a light muzzle", muzzle, dust, true},
+        {"dark moss on a light muzzle", muzzle, moss, false},
+        {"white and a light grey", {1, 1, 1}, {0.9f, 0.9f, 0.9f}, true},
+        {"black and white", {0, 0, 0}, {1, 1, 1}, false},
+        {"red and green of one lightness", {0.9f, 0.2f, 0.2f}, {0.2f, 0.55f, 0.2f}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LookAlike(c.a, c.b), c.alike) << c.what;
+    EXPECT_GT((muzzle - dust).Length(), kAlikeDistance) << "the case the sRGB distance misses";
+
+    const Engine::MeshData coat = Quad(2, {0.693f, 0.352f, 0.133f, 1.0f});     // #d9a066, linear
+    const Engine::MeshData face = Quad(1, {0.880f, 0.651f, 0.451f, 1.0f});     // #f1d3b3, linear
+    const Engine::MeshData ears = Quad(0.5f, {0.258f, 0.102f, 0.024f, 1.0f});  // #8b5a2b
+    const Engine::MeshData eyes = Quad(0.3f, {0.016f, 0.018f, 0.021f, 1.0f});  // #212529
+    const Engine::MeshData* dog[] = {&coat, &face, &ears, &eyes};
+    const PaletteChoice choice = PickDirtPalette(dog, dirt);
+    EXPECT_STRNE(kDirtPalettes[choice.index].name, "dust");
+    EXPECT_LE(choice.alike, kCamouflageLimit);
+}
+
 // The guide's pulse starts from yellow unless the model is yellow, where yellow would vanish.
 TEST(DirtLook, GuidePulseStartsFromAColourTheModelDoesNotHave) {
     struct Case {

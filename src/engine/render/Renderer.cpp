@@ -103,7 +103,7 @@ struct MeshProgram {  // per-object and instanced meshes share one fragment stag
     GLuint id = 0;
     GLint viewProj = -1, model = -1, normalMatrix = -1, scale = -1;
     GLint color = -1, useVertexColor = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1;
-    GLint sizeVariety = -1;  // instanced only
+    GLint sizeVariety = -1, shadeVariety = -1;  // instanced only
 };
 struct GradientProgram {
     GLuint id = 0;
@@ -230,6 +230,7 @@ MeshProgram LocateMesh(GLuint id) {
     p.lightColor = loc("uLightColor");
     p.ambient = loc("uAmbient");
     p.sizeVariety = loc("uSizeVariety");
+    p.shadeVariety = loc("uShadeVariety");
     return p;
 }
 
@@ -295,6 +296,7 @@ void SetMaterialUniforms(const MeshProgram& p, const Material& m, const LightPar
     glUniform1f(p.useVertexColor, m.vertexColors ? 1.0f : 0.0f);
     glUniform1f(p.lit, m.lit ? 1.0f : 0.0f);
     if (p.sizeVariety >= 0) glUniform1f(p.sizeVariety, m.sizeVariety ? 1.0f : 0.0f);
+    if (p.shadeVariety >= 0) glUniform1f(p.shadeVariety, m.shadeVariety ? 1.0f : 0.0f);
     SetVec3(p.lightDir, light.direction);
     SetVec3(p.lightColor, light.color);
     SetVec3(p.ambient, light.ambient);
@@ -795,9 +797,11 @@ struct Renderer::FramePass {
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n3);
         SetMaterialUniforms(p, r->material, light);
         ApplyMaterialState(r->material);
+        if (r->material.onlyOverNearer) glDepthFunc(GL_GREATER);
         glBindVertexArray(gpu->vao);
         BindMeshColors(*gpu);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (r->material.onlyOverNearer) glDepthFunc(GL_LEQUAL);
         ++stats.drawCalls;
     }
 

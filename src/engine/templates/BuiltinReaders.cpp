@@ -102,6 +102,7 @@ Component* ReadMeshRenderer(GameObject& go, const json& p, TemplateContext& ctx)
     m.lit = Bool(p, "lit", m.lit, &ctx);
     m.transparent = Bool(p, "transparent", m.transparent, &ctx);
     m.doubleSided = Bool(p, "doubleSided", m.doubleSided, &ctx);
+    m.onlyOverNearer = Bool(p, "onlyOverNearer", m.onlyOverNearer, &ctx);
     return r;
 }
 

@@ -48,7 +48,7 @@ NormRect AdOverlays::ExitNoButton() {
     return {card.x + card.w * 0.53f, card.y + card.h - 0.1f, card.w * 0.41f, 0.075f};
 }
 
-void AdOverlays::ShowExitConfirm(std::function<void()> onYes) {
+void AdOverlays::ShowExitConfirm(std::function<void()> onYes, std::string note) {
     for (const FullScreenOverlay& o : _stack)
         if (o.kind == OverlayKind::ExitConfirm) return;
     FullScreenOverlay o;
@@ -56,6 +56,7 @@ void AdOverlays::ShowExitConfirm(std::function<void()> onYes) {
     o.close = FullScreenCloseMark();
     o.button = ExitYesButton();
     o.second = ExitNoButton();
+    o.note = note.empty() ? std::string(kDefaultExitNote) : std::move(note);
     _onExitYes = std::move(onYes);
     _stack.push_back(std::move(o));
 }

@@ -42,8 +42,9 @@ struct FullScreenOverlay {
     std::string eventType;  // what the game opened it with
     float remaining = 0;    // rewarded video: seconds left of the countdown
     NormRect close;
-    NormRect button;  // interstitial: the big close button; exit question: Yes; else empty
-    NormRect second;  // exit question: No; empty otherwise
+    NormRect button;   // interstitial: the big close button; exit question: Yes; else empty
+    NormRect second;   // exit question: No; empty otherwise
+    std::string note;  // exit question: the line under the question
 };
 
 struct BannerOverlay {
@@ -65,8 +66,10 @@ public:
     // False (and nothing opens) when a rewarded video is already playing.
     bool ShowRewardedVideo(std::string eventType);
 
-    // Asks before quitting; `onYes` runs when the player confirms.
-    void ShowExitConfirm(std::function<void()> onYes);
+    // Asks before quitting; `onYes` runs when the player confirms. `note` is the line under the
+    // question (what quitting costs); empty: kDefaultExitNote.
+    static constexpr const char* kDefaultExitNote = "Your progress is saved.";
+    void ShowExitConfirm(std::function<void()> onYes, std::string note = {});
 
     // Advances countdowns by real (unscaled) seconds: ads run on wall time, not game time.
     void Update(float realDelta);

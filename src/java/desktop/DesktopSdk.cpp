@@ -120,6 +120,7 @@ DesktopSdkOptions DesktopSdkOptions::FromCommandLine(int argc, const char* const
             trace = argv[++i];
     }
     DesktopSdkOptions options;
+    options.remote = DesktopSdkOptions::ShippedRemote();
     if (config) options.LoadFile(config);
     if (trace) options.tracePath = trace;
     return options;
@@ -255,10 +256,12 @@ void DesktopSdk::RegisterMethods() {
     // App.
     // As on phones, the SDK asks first; the game ends only when the player says yes.
     Traced<void>("exit", [this] {
-        _overlays.ShowExitConfirm([this] {
-            _exitRequested = true;
-            if (_exitHandler) _exitHandler();
-        });
+        _overlays.ShowExitConfirm(
+            [this] {
+                _exitRequested = true;
+                if (_exitHandler) _exitHandler();
+            },
+            _exitNote ? _exitNote() : std::string());
     });
     Traced<S>("GetSDKVersion", [this] { return _options.sdkVersion; });
     Traced<void>("showPrivacyPolicy", none);

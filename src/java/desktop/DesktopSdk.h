@@ -9,7 +9,8 @@
 //     { "remote": { "FstVideo": 3, "IntervalNum": 2, "SomeText": "x" },
 //       "channel": "oppo", "includeAD": true, "showState": true, "hasAwardVideoAD": 3,
 //       "videoSeconds": 5, "sdkVersion": "desktop" }
-// Missing remote keys answer 0 / "" / false, so the game's defaults apply.
+// Missing remote keys answer 0 / "" / false, so the game's defaults apply. A file's "remote"
+// replaces the whole set, the shipped values below included.
 //
 // With tracing on, every call is appended to the trace file as one JSON line:
 //     {"seq":1,"time":0.0,"method":"GetConfigInt","args":["FstAwardPop"]}
@@ -33,6 +34,12 @@ namespace Engine::Java::Desktop {
 
 struct DesktopSdkOptions {
     nlohmann::json remote = nlohmann::json::object();  // key -> number, text or bool
+
+    // The remote values a studio ships: the first interstitial after the third normal win, then
+    // one after every second win, so a new player meets no ad in the first minutes. The game's
+    // own defaults (an interstitial after every win) stay for an SDK that answers nothing; a
+    // default-built options object (tests) answers nothing too.
+    static nlohmann::json ShippedRemote() { return {{"FstVideo", 3}, {"IntervalNum", 2}}; }
     std::string channel;
     bool includeAD = true;
     bool showState = true;
@@ -47,6 +54,7 @@ struct DesktopSdkOptions {
     bool LoadFile(const std::filesystem::path& file);
     // "--sdk-config FILE" / WASH_SDK_CONFIG and "--sdk-trace FILE" / WASH_SDK_TRACE; a flag wins
     // over the environment. Unrelated arguments are ignored.
+    // Starts from ShippedRemote(), so the game on a desktop paces its ads as a released build does.
     static DesktopSdkOptions FromCommandLine(int argc, const char* const* argv);
     static DesktopSdkOptions FromEnvironment() { return FromCommandLine(0, nullptr); }
 };
@@ -76,6 +84,9 @@ public:
     // store; without one only the flag is set.
     bool ExitRequested() const { return _exitRequested; }
     void SetExitHandler(std::function<void()> handler) { _exitHandler = std::move(handler); }
+    // The line under the exit question, asked for each time it opens (the game knows whether
+    // quitting now throws a level away); unset or empty: AdOverlays::kDefaultExitNote.
+    void SetExitNote(std::function<std::string()> note) { _exitNote = std::move(note); }
 
     int InitializeCount() const { return _initializeCount; }
     // Only filled with recordCalls.
@@ -96,6 +107,7 @@ private:
     int _initializeCount = 0;
     bool _exitRequested = false;
     std::function<void()> _exitHandler;
+    std::function<std::string()> _exitNote;
     std::vector<SdkCall> _calls;
 };
 

@@ -1,6 +1,7 @@
 #include "levels/gun/WaterGun.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Config/CommonFunction.h"
 #include "Config/ConfigManger.h"
@@ -145,6 +146,10 @@ void WaterGun::StartAction() {
 
 void WaterGun::StopAction() {
     ShowGun(false);
+    // The turn ends with the action: the next level's model stands still until the player
+    // pushes the gun, whatever the last one was turning at.
+    _turnBoost.Reset();
+    if (_levelManager) _levelManager->SetModelRotateSpeed(0);
     _isControl = false;
     _startAction = false;
     if (_levelManager) _levelManager->HitModel(false, {0, 0, 0});
@@ -195,12 +200,10 @@ void WaterGun::Step(float deltaSeconds) {
             rig->SetLocalEulerAngles({dy * _actorRotRangeFactor, 0, 0});
             rig->SetLocalPosition({dx * _gunPosRangeXFactor, _rotateObjPos.y, _rotateObjPos.z});
             holder->SetLocalEulerAngles({0, dx * _gunRotRangeYFactor, -(dx * _gunRotRangeZFactor)});
-            const float speed =
-                std::clamp(rig->LocalPosition().x, -ModelRotateSpeed, ModelRotateSpeed);
-            if (_levelManager) _levelManager->SetModelRotateSpeed(speed);
         }
         CheckGunShoot();
     }
+    UpdateTurnSpeed(deltaSeconds);
     if (MouseEvent::IsPointUp()) {
         _isControl = false;
         if (_levelManager) _levelManager->HitModel(false, {0, 0, 0});
@@ -213,6 +216,18 @@ void WaterGun::Step(float deltaSeconds) {
             if (vibratorTool) vibratorTool->StartVibrator(kPulseMillis, kPulseAmplitude);
         }
     }
+}
+
+void WaterGun::UpdateTurnSpeed(float deltaSeconds) {
+    // The offset of the rig sets the speed, as far as ModelRotateSpeed; held at a side it grows
+    // (TurnBoost). A released gun stays where it was, so the model keeps turning at the offset's
+    // speed while the boost eases off.
+    const Engine::Transform* rig = ActorTrans.Get();
+    if (!rig || !_levelManager) return;
+    const float offset = std::clamp(rig->LocalPosition().x, -ModelRotateSpeed, ModelRotateSpeed);
+    const bool atSide = _isControl && std::fabs(offset) >= TurnBoost::kSideShare * ModelRotateSpeed;
+    const float boost = _turnBoost.Step(atSide, _levelManager->Guide().GlowInView(), deltaSeconds);
+    _levelManager->SetModelRotateSpeed(offset * boost);
 }
 
 void WaterGun::CheckGunShoot() {

@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "framework/singleton/ScenoSingleton.h"
+#include "levels/gun/TurnBoost.h"
 
 namespace Engine {
 class Animator;
@@ -105,6 +106,8 @@ protected:
 private:
     void InitModel();
     void CheckGunShoot();
+    // Every frame of the action: the model's turning speed from the rig's offset and the boost.
+    void UpdateTurnSpeed(float deltaSeconds);
     void DoGunShoot();
     int ScreenWidth() const;
     int ScreenHeight() const;
@@ -125,6 +128,7 @@ private:
     float _shootIntervalFactor = 1;
     bool _hitModel = false;
     bool _isControl = false;
+    TurnBoost _turnBoost;
     SkinManager* _skinManager = nullptr;
     uint32_t _gunSkinID = 0;
     Engine::Ref<Engine::GameObject> _gunObj;

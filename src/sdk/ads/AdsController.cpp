@@ -1,7 +1,11 @@
 #include "sdk/ads/AdsController.h"
 
+#include <algorithm>
+
 #include "Config/CommonFunction.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/time/GameClock.h"
+#include "framework/counter/StoredCounter.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
 #include "framework/scheduler/Scheduler.h"
@@ -26,7 +30,7 @@ AdsController::~AdsController() {
 }
 
 void AdsController::Initialize() {
-    _passNorLvCount = Engine::SettingsStore::Instance().GetInt(key_passLvCount, 0);
+    _passNorLvCount = StoredCounter::Load(key_passLvCount);
     _adBtnControl = std::make_unique<AdsLogic::ADBtnControl>();
     _adTriggers.clear();
     _adTriggers.push_back(std::make_unique<AdsLogic::ADTrigger_LvSuccess>(this));
@@ -40,6 +44,7 @@ void AdsController::SetPassNorLvCount(int32_t value) {
 }
 
 void AdsController::Update() {
+    ShowHeldInterstitial();
     for (auto& trigger : _adTriggers) trigger->Update();
 }
 
@@ -48,7 +53,8 @@ void AdsController::OnNorLevelWin() {
 }
 
 void AdsController::TriggerADEvent(EADTrigger trigger) {
-    if (trigger == EADTrigger::NorLvWin) SetPassNorLvCount(_passNorLvCount + 1);
+    if (trigger == EADTrigger::NorLvWin)
+        SetPassNorLvCount(StoredCounter::SaturatingAdd(_passNorLvCount, 1));
     for (auto& t : _adTriggers) t->TriggerADEvent(trigger);
 }
 
@@ -61,8 +67,24 @@ void AdsController::HideBannerAD() {
 }
 
 void AdsController::ShowInterstitialVideo(EInterstitialVideoScene scene) {
+    const float wait = _holdUntil - Engine::GameClock::Time();
+    if (wait > 0) {
+        _heldScene = scene;  // Update opens it once the hold has run out
+        return;
+    }
     if (GameADManager* ads = GameADManager::instance())
         ads->ShowInterstitialVideoAd(EnumName(scene));
+}
+
+void AdsController::HoldInterstitials(float seconds) {
+    _holdUntil = std::max(_holdUntil, Engine::GameClock::Time() + seconds);
+}
+
+void AdsController::ShowHeldInterstitial() {
+    if (!_heldScene || Engine::GameClock::Time() < _holdUntil) return;
+    const EInterstitialVideoScene scene = *_heldScene;
+    _heldScene.reset();
+    ShowInterstitialVideo(scene);
 }
 
 void AdsController::ShowRewardVideo(ERewardVideoScene scene, const std::string& analyticsParam,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,13 @@ public:
     void TriggerADEvent(EADTrigger trigger);
     void ShowBannerAD();
     void HideBannerAD();
+    // Opens at once, or, while a hold runs, when the hold ends (only the last one asked for).
     void ShowInterstitialVideo(EInterstitialVideoScene scene);
+    // Keeps interstitials back for `seconds` of game time from now: a payment's coins are still
+    // flying into the counter, and an ad over them would hide what was just earned. A shorter
+    // hold never cuts a longer one short. The frame step opens a waiting one when the hold ends.
+    void HoldInterstitials(float seconds);
+    bool InterstitialWaiting() const { return _heldScene.has_value(); }
     void ShowRewardVideo(ERewardVideoScene scene, const std::string& analyticsParam,
                          AdsLogic::RewardAction rewardVideoCallback);
     bool SetRewardAdBtn(AdsLogic::IRewardButton* btn, ERewardVideoScene scene, bool btnState,
@@ -51,10 +58,14 @@ protected:
     void Update() override;
 
 private:
+    void ShowHeldInterstitial();
+
     int32_t _passNorLvCount = 0;
     std::vector<std::unique_ptr<AdsLogic::ADTriggerBase>> _adTriggers;
     std::unique_ptr<AdsLogic::ADBtnControl> _adBtnControl;
     AdsLogic::RewardAction _curVideoCallBack;
     ERewardVideoScene _curVideoScene = ERewardVideoScene::None;
     std::string _curVideoParam;
+    float _holdUntil = 0;  // game time
+    std::optional<EInterstitialVideoScene> _heldScene;
 };

@@ -14,6 +14,7 @@ void ChaLevelUI::OnInitialize(Engine::Transform* uiRoot) {
     if (UIDynamic_Content)
         UIDynamic_Content->UpdateItem2 = EXTEND_CALLBACK(this, &ChaLevelUI::UpdateLevelItem2);
     levelItems.assign(LevelList.size(), nullptr);
+    _fit.Capture(uiRoot, UIDynamic_Content.Get());
 }
 
 void ChaLevelUI::OnShow(const UIArgs&) {
@@ -21,6 +22,7 @@ void ChaLevelUI::OnShow(const UIArgs&) {
                                EXTEND_CALLBACK(this, &ChaLevelUI::ChooseLevel));
     MessageCenter::AddListener(MessageID::UI_CHALEVEL_UNLOCK_LV,
                                EXTEND_CALLBACK(this, &ChaLevelUI::UnlockLevel));
+    _fit.Apply();
     if (UIDynamic_Content) UIDynamic_Content->Init(static_cast<int>(LevelList.size()));
 }
 

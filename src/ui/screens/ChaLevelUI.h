@@ -9,6 +9,7 @@
 
 #include "ui/screens/ChaLevelItem.h"
 #include "ui/screens/ChaLevelUIBase.h"
+#include "ui/screens/LevelListFit.h"
 
 namespace Assets::Config {
 class ChaLvData;
@@ -32,4 +33,6 @@ public:
 
 private:
     void BtnEvnt_Back();
+
+    LevelListFit _fit;
 };

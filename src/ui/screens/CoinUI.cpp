@@ -17,6 +17,7 @@
 #include "engine/ui/UIResources.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
+#include "sdk/ads/AdsController.h"
 #include "ui/framework/UIManager.h"
 
 void CoinUI::OnShow(const UIArgs&) {
@@ -70,6 +71,9 @@ void CoinUI::FlyCoins(int32_t earned) {
     auto* rootRect = Tran_UIRoot->gameObject()->GetComponent<Engine::UI::RectTransform>();
     if (!icon || !iconRect || !rootRect) return;
     const int32_t count = std::clamp(earned / kCoinsPerIcon, kMinFlyingCoins, kMaxFlyingCoins);
+    // The last coin lands and the icon bounces before an interstitial may cover the screen.
+    if (AdsController* ads = AdsController::Instance())
+        ads->HoldInterstitials(FlightSeconds(count));
     const Engine::Vec2 target = iconRect->AnchoredPosition();
     const Engine::Vec2 from = FlightStart(*rootRect, *iconRect);
     for (int32_t i = 0; i < count; ++i) {
@@ -109,7 +113,7 @@ void CoinUI::FlyCoins(int32_t earned) {
 void CoinUI::BounceIcon() {
     Engine::Transform* iconT = Tran_UIRoot ? Tran_UIRoot->Find("Icon") : nullptr;
     if (!iconT) return;
-    Engine::Tweens::Float(1.3f, 1.0f, 0.2f,
+    Engine::Tweens::Float(1.3f, 1.0f, kBounceSeconds,
                           [iconT](float v) {
                               iconT->SetLocalScale({v, v, 1});
                           })

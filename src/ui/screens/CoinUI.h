@@ -17,7 +17,11 @@ public:
     static constexpr float kCountSeconds = 1.0f;
     // Coins flown per payment (one per kCoinsPerIcon earned, within the bounds) and their timing.
     static constexpr int32_t kMinFlyingCoins = 3, kMaxFlyingCoins = 9, kCoinsPerIcon = 5;
-    static constexpr float kFlySeconds = 0.6f, kFlyStagger = 0.07f;
+    static constexpr float kFlySeconds = 0.6f, kFlyStagger = 0.07f, kBounceSeconds = 0.2f;
+    // From take-off to the last coin's bounce; interstitials are held back that long.
+    static constexpr float FlightSeconds(int32_t coins) {
+        return kFlySeconds + kFlyStagger * static_cast<float>(coins - 1) + kBounceSeconds;
+    }
 
     void OnShow(const UIArgs& paras) override;
     void OnClose() override;

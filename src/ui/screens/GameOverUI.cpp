@@ -8,13 +8,17 @@
 #include "economy/PlayerData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/ui/UIResources.h"
+#include "framework/counter/StoredCounter.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
+#include "levels/LevelConst.h"
 #include "levels/LevelControl_Cha.h"
 #include "levels/LevelManager.h"
 #include "sdk/ads/AdsController.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/TextIds.h"
 
 namespace {
 
@@ -27,14 +31,24 @@ void SetActive(Engine::Component* widget, bool active) {
 struct FrontPlace {
     std::string_view name;
     Engine::Vec2 at;
-    Engine::Vec2 size;  // zero: the template's size
+    Engine::Vec2 size;   // zero: the template's size
+    Engine::Vec2 alone;  // zero: `at`; else its place while the challenge progress is hidden
 };
 // The main camera looks down on the model from above the gun, so the model stands in the upper
-// half of the screen: the card reaches up past it, with the title over its top.
+// half of the screen: the card reaches up past it, with the title over its top and the praise
+// word over the card's edge. Below the model the challenge progress (a small icon with its
+// caption under it) and the coins share a row; the unlock tip has a line of its own under them,
+// clear of the caption, above the buttons.
 constexpr FrontPlace kFrontPlaces[] = {
-    {"Panel", {0, -45}, {900, 1460}},  {"Title", {0, 615}, {}},
-    {"CoinNum", {70, -450}, {}},       {"ADGet", {0, -575}, {}},
-    {"Next", {175, -700}, {540, 130}}, {"Back", {-280, -700}, {320, 100}},
+    {"Panel", {0, -95}, {900, 1560}, {}},
+    {"Title", {0, 615}, {}, {}},
+    {"Praise", {0, 748}, {}, {}},
+    {"ChaLvIcon", {-130, -400}, {150, 150}, {}},
+    {"UnlockTip", {0, -578}, {840, 52}, {}},
+    {"CoinNum", {200, -420}, {}, {70, -450}},
+    {"ADGet", {0, -675}, {}, {}},
+    {"Next", {175, -800}, {540, 130}, {}},
+    {"Back", {-280, -800}, {320, 100}, {}},
 };
 
 const std::string& LocalizedText(int32_t id) {
@@ -73,11 +87,13 @@ void GameOverUI::OnInitialize(Engine::Transform* uiRoot) {
                       rect->AnchoredPosition(),
                       rect->SizeDelta(),
                       rect->AnchoredPosition(),
+                      rect->AnchoredPosition(),
                       rect->SizeDelta(),
                       below};
         for (const FrontPlace& place : kFrontPlaces) {
             if (child->gameObject()->Name() != place.name) continue;
             part.front = place.at;
+            part.frontAlone = place.alone.x != 0 || place.alone.y != 0 ? place.alone : place.at;
             if (place.size.x > 0) part.frontSize = place.size;
         }
         _card.push_back(part);
@@ -85,10 +101,11 @@ void GameOverUI::OnInitialize(Engine::Transform* uiRoot) {
 }
 
 void GameOverUI::PlaceCard() {
+    const bool progressShown = Img_ChaLvIcon && Img_ChaLvIcon->gameObject()->ActiveSelf();
     for (const CardPart& part : _card) {
         Engine::UI::RectTransform* rect = part.rect.Get();
         if (!rect) continue;
-        Engine::Vec2 at = _modelInFront ? part.front : part.base;
+        Engine::Vec2 at = !_modelInFront ? part.base : progressShown ? part.front : part.frontAlone;
         at.y -= _slide * kSlideDistance;
         if (part.belowVideo) at.y += _lift * kVideoButtonStep;
         rect->SetAnchoredPosition(at);
@@ -152,6 +169,26 @@ void GameOverUI::PunchCoins() {
                      .SetTarget(Txt_CoinNum->gameObject());
 }
 
+void GameOverUI::ShowPraise() {
+    Engine::UI::Text* praise = Txt_Praise.Get();
+    if (!praise) return;
+    const int32_t id = TextIds::kPraise[_praiseShown++ % TextIds::kPraise.size()];
+    const std::string& word = LocalizedText(id);
+    SetActive(praise, !word.empty());
+    if (word.empty()) return;
+    praise->SetText(word);
+    Engine::Transform* t = praise->transform();
+    t->SetLocalScale({0, 0, 1});
+    _praiseTween.Kill();
+    _praiseTween = Engine::Tweens::Float(0.0f, 1.0f, kPraiseSeconds,
+                                         [t](float v) {
+                                             t->SetLocalScale({v, v, 1});
+                                         })
+                       .SetEase(Engine::Ease::OutBack)
+                       .SetDelay(kPraiseDelay)
+                       .SetTarget(praise->gameObject());
+}
+
 void GameOverUI::BindingBtnEvent() {
     if (Btn_Back) Btn_Back->onClick.AddListener(this, &GameOverUI::BtnEvnt_Back);
     if (Btn_Next) Btn_Next->onClick.AddListener(this, &GameOverUI::BtnEvnt_Next);
@@ -169,6 +206,9 @@ void GameOverUI::OnShow(const UIArgs&) {
     if (_isNormalLv) {
         if (Txt_Title) Txt_Title->SetText(LocalizedText(kTitleNormal));
         if (Txt_Next_Text) Txt_Next_Text->SetText(LocalizedText(kNextNormal));
+        // The clean model stands in front of the card after every level, as the win's reward.
+        levels.SetMainCameraDepth(false);
+        _modelInFront = true;
         ShowChaProgress();
     } else {
         if (Txt_Title) Txt_Title->SetText(LocalizedText(kTitleChallenge));
@@ -193,6 +233,7 @@ void GameOverUI::OnShow(const UIArgs&) {
     CloseVideoGap(false);
     FitCard();
     SlideIn();
+    ShowPraise();
 }
 
 void GameOverUI::ShowChaProgress() {
@@ -220,9 +261,9 @@ void GameOverUI::ShowChaProgress() {
     }
 
     const int32_t old = cha->CurProgress();
-    cha->SetCurProgress(old + ChaProgressPerLv);
+    cha->SetCurProgress(StoredCounter::SaturatingAdd(old, Const::ChaProgressPerLv));
     const float from = static_cast<float>(old) / 100.0f;
-    const float to = std::clamp(from + ChaProgressPerLv / 100.0f, 0.0f, 1.0f);
+    const float to = std::clamp(from + Const::ChaProgressPerLv / 100.0f, 0.0f, 1.0f);
     const bool full = to >= 1.0f;
 
     OnProgressStep(from);
@@ -257,16 +298,20 @@ void GameOverUI::PayOnce(int32_t amount) {
 }
 
 void GameOverUI::BtnEvnt_ADGet() {
+    Engine::SettingsStore::Transaction group;
     _hasGetMulti = true;
-    PayOnce(SettlementMultiple * _coinNum);
+    PayOnce(Const::SettlementMultiple * _coinNum);
     SetRewardButton(Btn_ADGet.Get(), false, "", nullptr);
     // The line shows what was paid, and the buttons below move up into the video button's place.
-    if (Txt_CoinNum) Txt_CoinNum->SetText("+" + std::to_string(SettlementMultiple * _coinNum));
+    if (Txt_CoinNum)
+        Txt_CoinNum->SetText("+" + std::to_string(Const::SettlementMultiple * _coinNum));
     PunchCoins();
     CloseVideoGap(true);
 }
 
 void GameOverUI::BtnEvnt_Back() {
+    // The payout and what the way back to the menu stores (its listeners' counters): one group.
+    Engine::SettingsStore::Transaction group;
     if (!_hasGetMulti) PayOnce(_coinNum);
     if (IGameFlow* flow = UIManager::Instance().GameFlow())
         flow->BackToMenu(EBackToMenuType::Settlement);
@@ -274,6 +319,7 @@ void GameOverUI::BtnEvnt_Back() {
 }
 
 void GameOverUI::BtnEvnt_Next() {
+    Engine::SettingsStore::Transaction group;
     if (!_hasGetMulti) PayOnce(_coinNum);
     if (IGameFlow* flow = UIManager::Instance().GameFlow()) flow->ToNextLevel();
     MessageCenter::SendMessage<bool>(MessageID::UI_GAMEOVER_NEXT, _isNormalLv);

@@ -22,8 +22,6 @@
 class GameOverUI : public GameOverUIBase {
 public:
     static constexpr std::string_view NAME = "GameOverUI";
-    static constexpr int32_t ChaProgressPerLv = 30;
-    static constexpr int32_t SettlementMultiple = 5;
     static constexpr int kButtonDelaySeconds = 2;
     static constexpr float kProgressSeconds = 1.0f;
     // The card slides up from below the screen when it opens, in canvas units and seconds.
@@ -36,10 +34,10 @@ public:
     // (the banner), in canvas units: on a short screen the card shrinks to fit between them.
     static constexpr float kCardHalfHeight = 520.0f;
     static constexpr float kCardMargin = 175.0f;
-    // With the clean model shown in front of the card (a challenge result, or every challenge
-    // level reached), the coins and the buttons sit below the model instead of over it, the two
-    // exit buttons side by side, and the card reaches this far below its middle.
-    static constexpr float kFrontCardBottom = 775.0f;
+    // With the clean model shown in front of the card (after every level), the progress, the
+    // coins and the buttons sit below the model instead of over it, the two exit buttons side by
+    // side, and the card reaches this far below its middle.
+    static constexpr float kFrontCardBottom = 875.0f;
     // Localized texts: titles and next-button labels after a normal / a challenge level.
     static constexpr int32_t kTitleNormal = 1, kTitleChallenge = 2;
     static constexpr int32_t kNextNormal = 3, kNextChallenge = 4;
@@ -51,6 +49,7 @@ public:
     bool HasGetMulti() const { return _hasGetMulti; }
     bool IsNormalLv() const { return _isNormalLv; }
     int32_t CoinNum() const { return _coinNum; }
+    static constexpr float kPraiseDelay = 0.3f, kPraiseSeconds = 0.45f;
 
 private:
     void BindingBtnEvent();
@@ -69,12 +68,16 @@ private:
     void PlaceCard();
     void CloseVideoGap(bool animate);
     void PunchCoins();
+    // The praise word over the card: the next of TextIds::kPraise at every showing, popping in
+    // after the card has slid up.
+    void ShowPraise();
 
     int32_t _coinNum = 0;
     bool _hasGetMulti = false;
     bool _isNormalLv = true;
     bool _coinPaid = false;
     bool _modelInFront = false;
+    size_t _praiseShown = 0;  // showings so far, to pick the praise word
     std::unique_ptr<UIBtnDelay> _btnNextDelay;
     std::unique_ptr<UIBtnDelay> _btnMenuDelay;
     Engine::Tween _progressTween;
@@ -83,6 +86,7 @@ private:
         Engine::Vec2 base;
         Engine::Vec2 size;
         Engine::Vec2 front;       // its place while the model is in front of the card
+        Engine::Vec2 frontAlone;  // the same without the challenge progress beside it
         Engine::Vec2 frontSize;   // and its size then
         bool belowVideo = false;  // moves up when the video button goes
     };
@@ -92,4 +96,5 @@ private:
     Engine::Tween _slideTween;
     Engine::Tween _liftTween;
     Engine::Tween _coinTween;
+    Engine::Tween _praiseTween;
 };

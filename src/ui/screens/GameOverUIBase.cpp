@@ -11,6 +11,7 @@ void GameOverUIBase::OnInitialize(Engine::Transform* uiRoot) {
     Btn_Back = Find<UIButton>(uiRoot, "Back", screen);
     Btn_ADGet = Find<UIButton>(uiRoot, "ADGet", screen);
     Txt_Title = Find<Text>(uiRoot, "Title", screen);
+    Txt_Praise = Find<Text>(uiRoot, "Praise", screen);
     Txt_UnlockTip = Find<Text>(uiRoot, "UnlockTip", screen);
     Img_ChaLvIcon = Find<Image>(uiRoot, "ChaLvIcon", screen);
     Img_Progress = Find<Image>(uiRoot, "ChaLvIcon/Progress", screen);

@@ -1,6 +1,7 @@
 #pragma once
-// Layout of the result screen: title, coins earned, the challenge progress icon with its fill
-// and percentage, the unlock tip, and the next, back and rewarded-video buttons.
+// Layout of the result screen: title, a praise word over the card, coins earned, the challenge
+// progress icon with its fill and percentage, the unlock tip, and the next, back and rewarded-video
+// buttons.
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@ public:
     Engine::Ref<UIButton> Btn_Back;
     Engine::Ref<UIButton> Btn_ADGet;
     Engine::Ref<Engine::UI::Text> Txt_Title;
+    Engine::Ref<Engine::UI::Text> Txt_Praise;
     Engine::Ref<Engine::UI::Text> Txt_UnlockTip;
     Engine::Ref<Engine::UI::Image> Img_ChaLvIcon;
     Engine::Ref<Engine::UI::Image> Img_Progress;

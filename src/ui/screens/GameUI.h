@@ -1,6 +1,8 @@
 #pragma once
 // The bar shown while a level is played: the level's name, a home button that leaves the level,
-// and how much of the dirt is washed off on the way to the completion threshold.
+// and how much of the dirt is washed off on the way to the completion threshold. While the level
+// is in play the home button first asks whether to throw it away ("LeaveAsk"): Leave goes back
+// to the menu, Stay closes the question. Once the level is won it leaves at once.
 
 #include <string_view>
 
@@ -20,4 +22,7 @@ public:
 private:
     void BindingBtnEvent();
     void BtnEvnt_Home();
+    void BtnEvnt_LeaveYes();
+    void BtnEvnt_LeaveNo();
+    void ShowLeaveAsk(bool shown);
 };

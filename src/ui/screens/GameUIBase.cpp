@@ -2,6 +2,7 @@
 
 #include "ui/screens/LandscapeFit.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/GuideArrow.h"
 
 void GameUIBase::OnInitialize(Engine::Transform* uiRoot) {
     using namespace ScreenLayout;
@@ -10,6 +11,13 @@ void GameUIBase::OnInitialize(Engine::Transform* uiRoot) {
     Txt_LevelName = Find<Engine::UI::Text>(uiRoot, "LevelName", screen);
     Btn_Home = Find<UIButton>(uiRoot, "Home", screen);
     WashProgressBar_WashBar = Find<WashProgressBar>(uiRoot, "WashBar", screen);
+    Txt_TurnHint = Find<Engine::UI::Text>(uiRoot, "Guide/Hint", screen);
+    if (auto* arrow = Find<GuideArrow>(uiRoot, "Guide", screen)) arrow->SetHint(Txt_TurnHint.Get());
+    Gobj_LeaveAsk = FindObject(uiRoot, "LeaveAsk", screen);
+    Txt_LeaveTitle = Find<Engine::UI::Text>(uiRoot, "LeaveAsk/Title", screen);
+    Txt_LeaveNote = Find<Engine::UI::Text>(uiRoot, "LeaveAsk/Note", screen);
+    Btn_LeaveYes = Find<UIButton>(uiRoot, "LeaveAsk/Yes", screen);
+    Btn_LeaveNo = Find<UIButton>(uiRoot, "LeaveAsk/No", screen);
     // On a wide screen the row of the home button and the coin counter has room in its middle:
     // the title and the bar move up into it, off a tall model's top (the guitar's head).
     if (Txt_LevelName)

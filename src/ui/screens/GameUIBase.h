@@ -1,5 +1,6 @@
 #pragma once
-// Layout of the in-game bar: the level's name, the home button, and the wash-progress bar.
+// Layout of the in-game bar: the level's name, the home button, the wash-progress bar, and the
+// question the home button asks before a level in play is thrown away.
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,12 @@ public:
     Engine::Ref<Engine::UI::Text> Txt_LevelName;
     Engine::Ref<UIButton> Btn_Home;
     Engine::Ref<WashProgressBar> WashProgressBar_WashBar;
+    Engine::Ref<Engine::UI::Text> Txt_TurnHint;
+    Engine::Ref<Engine::GameObject> Gobj_LeaveAsk;
+    Engine::Ref<Engine::UI::Text> Txt_LeaveTitle;
+    Engine::Ref<Engine::UI::Text> Txt_LeaveNote;
+    Engine::Ref<UIButton> Btn_LeaveYes;
+    Engine::Ref<UIButton> Btn_LeaveNo;
 
     EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(Engine::Transform* uiRoot) override;

@@ -6,6 +6,7 @@
 #include "economy/SkinManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/RewardScreenFx.h"
 #include "ui/widgets/TweenNumber.h"
@@ -23,8 +24,29 @@ void GetRewardUI::OnInitialize(Engine::Transform* uiRoot) {
     if (Btn_Close) Btn_Close->onClick.AddListener(this, &GetRewardUI::BtnEvnt_Close);
 }
 
+void GetRewardUI::FitToScreen() {
+    if (!Tran_UIRoot) return;
+    auto* root = Tran_UIRoot->gameObject()->GetComponent<Engine::UI::RectTransform>();
+    if (!root) return;
+    const Engine::UI::Rect r = root->GetRect();
+    const bool wide = r.width > r.height;
+    const float scale = wide ? kWideScale : 1.0f;
+    const float lift = wide ? kWideLift : 0.0f;
+    root->SetOffsetMin({0, lift});
+    root->SetOffsetMax({0, lift});
+    Tran_UIRoot->SetLocalScale({scale, scale, 1});
+    // The dim undoes both, in the root's scaled units.
+    Engine::Transform* dim = Tran_UIRoot->Find("Dim");
+    auto* dimRect = dim ? dim->gameObject()->GetComponent<Engine::UI::RectTransform>() : nullptr;
+    if (!dimRect) return;
+    dimRect->SetOffsetMin({0, -lift / scale});
+    dimRect->SetOffsetMax({0, -lift / scale});
+    dim->SetLocalScale({1 / scale, 1 / scale, 1});
+}
+
 void GetRewardUI::OnShow(const UIArgs& paras) {
     StopCount();
+    FitToScreen();
     const auto* type = paras.empty() ? nullptr : std::any_cast<ERewardType>(&paras[0]);
     const std::any* prize = paras.size() > 1 ? &paras[1] : nullptr;
     const auto* coins = prize ? std::any_cast<int32_t>(prize) : nullptr;

@@ -13,6 +13,10 @@ class GetRewardUI : public GetRewardUIBase {
 public:
     static constexpr std::string_view NAME = "GetRewardUI";
     static constexpr float kCountSeconds = 0.8f;
+    // On a screen wider than tall the prize (rays, name, icon, "Collect") is drawn at kWideScale
+    // and raised by kWideLift canvas units, so it sits above the menu's START instead of over it;
+    // the dim still covers the whole screen.
+    static constexpr float kWideScale = 0.68f, kWideLift = 110.0f;
 
     void OnInitialize(Engine::Transform* uiRoot) override;
     // Arguments: ERewardType, then the coin count (int32_t) for Coin or the record
@@ -27,6 +31,7 @@ private:
     void ShowCoins(int32_t coins);
     void ShowSkin(const Assets::Config::GunSkinData& record);
     void StopCount();
+    void FitToScreen();
 
     ERewardType _rewardType = ERewardType::Coin;
     Engine::Tween _pop;

@@ -13,11 +13,13 @@ void LevelUI::OnInitialize(Engine::Transform* uiRoot) {
     if (UIDynamic_Content)
         UIDynamic_Content->UpdateItem2 = EXTEND_CALLBACK(this, &LevelUI::UpdateLevelItem2);
     levelItems.assign(LevelList.size(), nullptr);
+    _fit.Capture(uiRoot, UIDynamic_Content.Get());
 }
 
 void LevelUI::OnShow(const UIArgs&) {
     MessageCenter::AddListener(MessageID::UI_LEVEL_CHOOSE_LV,
                                EXTEND_CALLBACK(this, &LevelUI::ChooseLevel));
+    _fit.Apply();
     if (UIDynamic_Content) UIDynamic_Content->Init(static_cast<int>(LevelList.size()));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/screens/LevelItem.h"
+#include "ui/screens/LevelListFit.h"
 #include "ui/screens/LevelUIBase.h"
 
 namespace Assets::Config {
@@ -31,4 +32,6 @@ public:
 
 private:
     void BtnEvnt_Back();
+
+    LevelListFit _fit;
 };

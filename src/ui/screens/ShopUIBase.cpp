@@ -38,7 +38,7 @@ void ShopUIBase::OnInitialize(Engine::Transform* uiRoot) {
         {"Stage", {{0.25f, 0.5f}, {0.25f, 0.5f}, {-380, -360}, {380, 280}}},
         {"Preview", {{0.25f, 0.5f}, {0.25f, 0.5f}, {-320, -360}, {320, 280}}},
         {"ToggleGroup", {{0.72f, 1}, {0.72f, 1}, {-500, -170}, {500, -60}}},
-        {"GunSkinObj", {{0.72f, 0}, {0.72f, 1}, {-500, 180}, {500, -190}}},
+        {"GunSkinObj", {{0.72f, 0}, {0.72f, 1}, {-500, 105}, {500, -190}}},
     };
     for (const Landscape& l : landscape) {
         Engine::GameObject* go = FindObject(uiRoot, l.path, screen);

@@ -12,6 +12,11 @@ GuideArrow::Source& SourceSlot() {
     return source;
 }
 
+GuideArrow::HintSource& HintSlot() {
+    static GuideArrow::HintSource source;
+    return source;
+}
+
 void Show(Engine::UI::Text* text, bool on, float wave) {
     if (!text) return;
     Engine::GameObject* mark = text->gameObject();
@@ -32,6 +37,14 @@ bool GuideArrow::HasSource() {
     return static_cast<bool>(SourceSlot());
 }
 
+void GuideArrow::SetHintSource(HintSource source) {
+    HintSlot() = std::move(source);
+}
+
+bool GuideArrow::HasHintSource() {
+    return static_cast<bool>(HintSlot());
+}
+
 void GuideArrow::OnEnable() {
     Refresh(Engine::GameClock::Time());
 }
@@ -46,4 +59,9 @@ void GuideArrow::Refresh(float time) {
     const float wave = 0.5f - 0.5f * std::cos(time * kPulseHz * 2.0f * Engine::kPi);
     Show(_left.Get(), side < 0, wave);
     Show(_right.Get(), side > 0, wave);
+    const HintSource& hint = HintSlot();
+    if (Engine::UI::Text* text = _hint.Get()) {
+        const bool on = side == 0 && hint && hint();
+        if (text->gameObject()->ActiveSelf() != on) text->gameObject()->SetActive(on);
+    }
 }

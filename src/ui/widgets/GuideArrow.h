@@ -2,7 +2,8 @@
 // The remaining-dirt guide's arrow: two marks at the screen's sides, one of which pulses while
 // the guide says to push the gun that way (most of the last pieces are round the back of the
 // model). The side comes through a hook that the in-game bar connects (-1 left, 0 none, +1 right).
-// Without a source both marks stay hidden. Main thread.
+// Without a source both marks stay hidden. A third mark, the turn hint, shows while its own hook
+// says so and no arrow does. Main thread.
 
 #include <cstdint>
 #include <functional>
@@ -18,12 +19,18 @@ public:
 
     static void SetSource(Source source);
     static bool HasSource();
+    using HintSource = std::function<bool()>;
+    static void SetHintSource(HintSource source);
+    static bool HasHintSource();
 
     // The marks (template references "left", "right").
     void SetLeft(Engine::UI::Text* mark) { _left = mark; }
     void SetRight(Engine::UI::Text* mark) { _right = mark; }
     Engine::UI::Text* Left() const { return _left.Get(); }
     Engine::UI::Text* Right() const { return _right.Get(); }
+    // The turn hint (optional).
+    void SetHint(Engine::UI::Text* hint) { _hint = hint; }
+    Engine::UI::Text* Hint() const { return _hint.Get(); }
 
     // Reads the source and shows, hides and pulses the marks; `time` in seconds.
     void Refresh(float time);
@@ -31,6 +38,7 @@ public:
     void RemapReferences(const Engine::CloneMap& map) override {
         map.Remap(_left);
         map.Remap(_right);
+        map.Remap(_hint);
     }
 
 protected:
@@ -40,4 +48,5 @@ protected:
 private:
     Engine::Ref<Engine::UI::Text> _left;
     Engine::Ref<Engine::UI::Text> _right;
+    Engine::Ref<Engine::UI::Text> _hint;
 };

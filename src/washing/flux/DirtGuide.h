@@ -6,7 +6,9 @@
 // Cost: nothing while off (one branch per frame). While on, one pass over the dirt's chunks on
 // the main thread to pick the attached pieces (about 10 us per 10,000 pieces) and one extra
 // instanced draw of those pieces; the guide is meant for the last few percent, so that draw is
-// small. The positions picked last frame stay readable for the level layer's arrow.
+// small. The positions picked last frame stay readable for the level layer's arrow. Sampling
+// picks the positions while off too, without drawing (the level layer's turn hint asks whether
+// anything in view is left); it costs the same pass, and only while asked for.
 // Main thread only.
 
 #include <cstdint>
@@ -37,24 +39,30 @@ public:
 
     void SetOn(bool on);
     bool On() const { return _on; }
+    void SetSampling(bool sampling) {
+        _sampling = sampling;
+        if (!sampling && !_on) _positions.clear();
+    }
+    bool Sampling() const { return _sampling; }
 
     // The colour the pulse starts from and returns to (kColorLow until set).
     void SetColorLow(Engine::Color color) { _low = color; }
 
     // Picks the attached pieces of `em` and submits their shells, pulsing at `time` seconds.
-    // Does nothing while off.
+    // While off it does nothing, or, sampling, only picks the pieces.
     void Step(Ecs::EntityManager& em, float time);
 
-    // World positions of the attached pieces picked by the last step while on (empty while off).
+    // World positions of the attached pieces picked by the last step while on or sampling.
     std::span<const Engine::Vec3> Pieces() const { return _positions; }
 
 private:
     bool _on = false;
+    bool _sampling = false;
     Engine::Color _low = kColorLow;
     Ecs::EntityQuery _query;
     std::vector<Engine::Vec3> _positions;
     std::vector<Engine::Quat> _rotations;
-    Ecs::RenderMesh _look;  // the dirt's mesh and layer, taken from the first piece
+    Ecs::RenderMesh _look;  // the dirt's mesh and layer, taken from the dirt template
     Engine::MaterialHandle _material = Engine::kNoHandle;
 };
 

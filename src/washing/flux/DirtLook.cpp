@@ -11,7 +11,26 @@ Engine::Vec3 ToSrgb(Engine::Color c) {
     return {f(c.r), f(c.g), f(c.b)};
 }
 
+// sRGB (0..1) to CIELAB under D65.
+Engine::Vec3 ToLab(Engine::Vec3 srgb) {
+    auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    const float r = lin(srgb.x), g = lin(srgb.y), b = lin(srgb.z);
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f;
+    auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    const float fx = f(x), fy = f(y), fz = f(z);
+    return {116.0f * fy - 16.0f, 500.0f * (fx - fy), 200.0f * (fy - fz)};
+}
+
 }  // namespace
+
+bool LookAlike(Engine::Vec3 a, Engine::Vec3 b) {
+    if ((a - b).SqrLength() < kAlikeDistance * kAlikeDistance) return true;
+    return (ToLab(a) - ToLab(b)).SqrLength() < kAlikeDeltaE * kAlikeDeltaE;
+}
 
 std::vector<Engine::Vec3> DirtTones(const Engine::MeshData& dirt, Engine::Color tint) {
     std::vector<Engine::Vec3> tones;
@@ -28,7 +47,6 @@ std::vector<Engine::Vec3> DirtTones(const Engine::MeshData& dirt, Engine::Color 
 
 double AlikeShare(std::span<const Engine::MeshData* const> meshes,
                   std::span<const Engine::Vec3> tones) {
-    const float limit2 = kAlikeDistance * kAlikeDistance;
     double alike = 0, total = 0;
     for (const Engine::MeshData* mesh : meshes) {
         if (!mesh) continue;
@@ -44,7 +62,7 @@ double AlikeShare(std::span<const Engine::MeshData* const> meshes,
             const Engine::Vec3 colour = ToSrgb(coloured ? mesh->colors[a] : Engine::Color::White());
             total += area;
             for (const Engine::Vec3& t : tones)
-                if ((colour - t).SqrLength() < limit2) {
+                if (LookAlike(colour, t)) {
                     alike += area;
                     break;
                 }

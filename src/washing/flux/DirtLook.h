@@ -31,6 +31,14 @@ inline constexpr DirtPalette kDirtPalettes[] = {
 
 // Two colours closer than this (sRGB, Euclidean over 0..1 channels) look alike at a glance.
 inline constexpr float kAlikeDistance = 0.16f;
+// Dirt of about the model's own lightness reads poorly even in a somewhat different hue (beige
+// grime on a tan dog's light muzzle), which the plain sRGB distance misses: two colours also
+// look alike when they are closer than kAlikeDeltaE in CIELAB (CIE76, lightness 0..100), where
+// a step in lightness counts as much as one in hue, as it does for the eye.
+inline constexpr float kAlikeDeltaE = 20.0f;
+
+// Whether two sRGB colours look alike at a glance: close in sRGB or in CIELAB.
+bool LookAlike(Engine::Vec3 a, Engine::Vec3 b);
 // Largest share of a model's surface that may look like the dirt chosen for it.
 inline constexpr double kCamouflageLimit = 0.2;
 
@@ -38,7 +46,7 @@ inline constexpr double kCamouflageLimit = 0.2;
 std::vector<Engine::Vec3> DirtTones(const Engine::MeshData& dirt, Engine::Color tint);
 
 // Share of the surface area of `meshes` (vertex-coloured; meshes without colours count as
-// white) whose colour lies within kAlikeDistance of one of `tones`.
+// white) whose colour looks like one of `tones` (LookAlike).
 double AlikeShare(std::span<const Engine::MeshData* const> meshes,
                   std::span<const Engine::Vec3> tones);
 

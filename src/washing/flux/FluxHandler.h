@@ -61,6 +61,8 @@ public:
 
     // The remaining-dirt guide (DirtGuide.h): on, the attached pieces pulse from the next frame.
     void SetGuide(bool on) { _guide.SetOn(on); }
+    // The guide's positions picked while it is off too (DirtGuide::SetSampling).
+    void SetGuideSampling(bool sampling) { _guide.SetSampling(sampling); }
     const DirtGuide& Guide() const { return _guide; }
 
     // World positions of every piece still on the model, as of the world's last update: one pass

@@ -84,6 +84,33 @@ TEST_F(RenderSmoke, CubeInCentreGradientAtCorners) {
     EXPECT_NEAR_RGB(Pixel(95, 159), 0, 0, 255);
 }
 
+// A sheen set behind a cube, drawn only over nearer things: it tints the cube's face and leaves
+// the background beside the cube alone. A plain transparent quad there does the opposite; drawn
+// second, it also shows that the depth test is back to normal after the sheen.
+TEST_F(RenderSmoke, OnlyOverNearerDrawsOnTheSilhouetteAlone) {
+    Renderer::Instance().SetBackgroundGradient(Color(0, 0, 0), Color(0, 0, 0));
+    AddCamera({0, 0, 5}, 0);
+    AddCube({0, 0, 0}, Color(0, 0, 1));
+    GameObject* sheen = AddCube({0, 0, -2}, Color(1, 0, 0, 0.5f));
+    sheen->transform()->SetLocalScale({6, 6, 0.1f});
+    struct Case {
+        bool onlyOverNearer;
+        Rgb face;    // the cube's face
+        Rgb beside;  // background beside the cube
+    };
+    for (const Case& c :
+         {Case{true, {128, 0, 128}, {0, 0, 0}}, Case{false, {0, 0, 255}, {128, 0, 0}}}) {
+        SCOPED_TRACE(c.onlyOverNearer ? "only over nearer" : "plain");
+        Material& m = sheen->GetComponent<MeshRenderer>()->material;
+        m.transparent = true;
+        m.onlyOverNearer = c.onlyOverNearer;
+        host.RunFrame(scene);
+        Renderer::Instance().RenderFrame(scene);
+        EXPECT_NEAR_RGB(Pixel(48, 80), c.face.r, c.face.g, c.face.b);
+        EXPECT_NEAR_RGB(Pixel(48, 20), c.beside.r, c.beside.g, c.beside.b);
+    }
+}
+
 TEST_F(RenderSmoke, InstancesDrawInOneCallOnlyForMatchingLayers) {
     Renderer& r = Renderer::Instance();
     Camera* cam = AddCamera({0, 0, 6}, 0);

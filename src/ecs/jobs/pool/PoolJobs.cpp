@@ -40,21 +40,19 @@ constexpr bool kThreads = WASH_JOB_THREADS != 0;
 // bursts (a job's task, then its loop's ranges; the next system's job), and waking a sleeping
 // thread costs more than this. A thread that waits for work it queued keeps looking longer: it
 // has nothing else to do, and on a busy machine a sleeper may not get its core back for a while.
-[[maybe_unused]] constexpr auto kWorkerSpin =
-    std::chrono::microseconds(100);  // unused without threads
+#if WASH_JOB_THREADS
+constexpr auto kWorkerSpin = std::chrono::microseconds(100);
+#endif
 constexpr auto kWaiterSpin = std::chrono::microseconds(1000);
 
-// One step of a spin: a few pauses, then a yield every so often, so that on a machine with more
-// runnable threads than cores the thread we wait for gets the core.
-inline void SpinStep(int& step) {
-    if (++step % 16 == 0) {
+// One step of a spin: the core goes to whichever thread the system would run instead. On a
+// machine with more runnable threads than cores the thread we wait for (the one with the last
+// range, or the job) may be that thread; busy-waiting with pause instructions kept it off the core
+// and cost 3-10x on a loaded 15-core machine (bench_jobs_pool), while a yield costs well under a
+// microsecond when cores are free.
+inline void SpinStep() {
 #if WASH_JOB_THREADS
-        std::this_thread::yield();
-#endif
-        return;
-    }
-#if defined(__x86_64__) || defined(__i386__)
-    for (int i = 0; i < 8; ++i) __builtin_ia32_pause();
+    std::this_thread::yield();
 #endif
 }
 
@@ -133,11 +131,10 @@ public:
             if (pending.load(std::memory_order_acquire) == 0) return;
             if (help && RunOne(true)) continue;
             const auto until = std::chrono::steady_clock::now() + kWaiterSpin;
-            int step = 0;
             while (pending.load(std::memory_order_acquire) != 0 &&
                    !(help && _queued.load(std::memory_order_acquire) > 0) &&
                    std::chrono::steady_clock::now() < until)
-                SpinStep(step);
+                SpinStep();
             if (pending.load(std::memory_order_acquire) == 0) return;
             if (help && _queued.load(std::memory_order_acquire) > 0) continue;
             std::unique_lock lock(_mutex);
@@ -147,10 +144,10 @@ public:
         }
     }
 
-    // After a counter some thread may wait for has dropped to 0.
-    // A waiter counts itself before it checks its counter and sleeps, and the counter drops
-    // before this reads the count (all sequentially consistent), so one of the two sees the
-    // other: the lock is only taken when someone may be asleep.
+    // After a counter some thread may wait for has dropped to 0. A waiter counts itself before
+    // it checks its counter and sleeps, and the counter drops before this reads the count (all
+    // sequentially consistent), so one of the two sees the other: the lock is only taken when
+    // someone may be asleep.
     void WakeWaiters() {
         if (_sleepingWaiters.load() == 0) return;
         std::lock_guard lock(_mutex);
@@ -209,12 +206,11 @@ private:
         for (;;) {
             if (RunOne(false)) continue;
             const auto until = std::chrono::steady_clock::now() + kWorkerSpin;
-            int step = 0;
             while (_queued.load(std::memory_order_acquire) == 0 &&
                    std::chrono::steady_clock::now() < until)
-                SpinStep(step);
+                SpinStep();
             if (_queued.load(std::memory_order_acquire) > 0) {
-                SpinStep(step);  // another worker may hold the lock: let it finish
+                SpinStep();  // another worker may hold the lock: let it finish
                 continue;
             }
             std::unique_lock lock(_mutex);
@@ -229,9 +225,10 @@ private:
 
     std::mutex _resizeMutex;
     std::mutex _mutex;
-    std::condition_variable _work;  // workers sleep here until a task is queued
-    std::condition_variable
-        _changed;  // waiters sleep here until their counter drops or a task is queued
+    // Workers sleep on `_work` until a task is queued; waiters on `_changed` until their counter
+    // drops or a task is queued.
+    std::condition_variable _work;
+    std::condition_variable _changed;
     std::deque<Entry> _queue;
     std::atomic<int> _queued{0};           // the queue's length, read without the lock
     std::atomic<int> _sleepingWaiters{0};  // changed under _mutex
