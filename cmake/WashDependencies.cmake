@@ -8,7 +8,13 @@ pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 # The Bullet package's own config file is broken; CMake's FindBullet works.
 find_package(Bullet MODULE REQUIRED)
-find_package(TBB CONFIG REQUIRED)
+# oneTBB is needed by its job scheduler; a pool build still uses it, when present, for the second
+# set of job tests and the benchmarks' reference loops.
+if(WASH_JOB_BACKEND STREQUAL "tbb")
+  find_package(TBB CONFIG REQUIRED)
+else()
+  find_package(TBB CONFIG QUIET)
+endif()
 find_package(TinyGLTF CONFIG REQUIRED)
 pkg_check_modules(PHYSFS REQUIRED IMPORTED_TARGET physfs)
 find_package(SQLite3 REQUIRED)

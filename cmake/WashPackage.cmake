@@ -47,11 +47,13 @@ add_custom_command(
   VERBATIM)
 
 find_program(GZIP_PROGRAM gzip REQUIRED)
+# The man page's OPTIONS come from the game itself (its flag table, `washgame --man-page`).
 add_custom_command(
   OUTPUT ${_pkg_out}/washgame.6.gz ${_pkg_out}/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${_pkg_src}/washgame.6 ${_pkg_out}
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:washgame> -DTEMPLATE=${_pkg_src}/washgame.6.in
+          -DOUT=${_pkg_out}/washgame.6 -P ${_pkg_src}/MakeManPage.cmake
   COMMAND ${GZIP_PROGRAM} -9nkf ${_pkg_out}/washgame.6 ${_pkg_out}/changelog
-  DEPENDS ${_pkg_src}/washgame.6 ${_pkg_out}/changelog
+  DEPENDS washgame ${_pkg_src}/washgame.6.in ${_pkg_src}/MakeManPage.cmake ${_pkg_out}/changelog
   COMMENT "Compressing the man page and changelog"
   VERBATIM)
 add_custom_target(package_files ALL DEPENDS ${_icon_outputs} ${_pkg_out}/washgame.6.gz

@@ -72,14 +72,37 @@ function(wash_program name)
   target_link_libraries(${name} PRIVATE wash_options wash_program_support ${ARG_LIBS})
 endfunction()
 
-# wash_test(NAME SOURCES src... LIBS lib...): one GoogleTest program, its cases registered with CTest.
-# Its main (tests/support/TestMain.cpp) sets up the environment every test runs in: no display,
-# no sound card, the repository's assets.
+# wash_test(NAME [EVERY_JOB_BACKEND] SOURCES src... LIBS lib...): one GoogleTest program, its cases
+# registered with CTest. Its main (tests/support/TestMain.cpp) sets up the environment every test
+# runs in: no display, no sound card, the repository's assets.
+# EVERY_JOB_BACKEND: the same compiled tests are also linked over each other job scheduler this
+# build has (src/ecs/CMakeLists.txt), as NAME_pool, NAME_pool_nothreads or NAME_tbb, their cases
+# named "pool/...", "pool_nothreads/...", "tbb/..." and labelled "jobs".
 function(wash_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE wash_options wash_program_support wash_test_main GTest::gtest ${ARG_LIBS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  cmake_parse_arguments(ARG "EVERY_JOB_BACKEND" "" "SOURCES;LIBS" ${ARGN})
+  set(programs ${name})
+  if(ARG_EVERY_JOB_BACKEND)
+    add_library(${name}_objects OBJECT ${ARG_SOURCES})
+    target_link_libraries(${name}_objects PRIVATE wash_options wash_test_main GTest::gtest ${ARG_LIBS})
+    set(sources $<TARGET_OBJECTS:${name}_objects>)
+    foreach(jobs ${WASH_OTHER_JOB_BACKENDS})
+      list(APPEND programs ${name}_${jobs})
+    endforeach()
+  else()
+    set(sources ${ARG_SOURCES})
+  endif()
+  foreach(program ${programs})
+    add_executable(${program} ${sources})
+    target_link_libraries(${program} PRIVATE wash_options wash_program_support wash_test_main GTest::gtest ${ARG_LIBS})
+    if(program STREQUAL name)
+      gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST)
+    else()
+      string(REPLACE "${name}_" "" jobs ${program})
+      set_target_properties(${program} PROPERTIES WASH_JOB_BACKEND ${jobs})
+      gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${jobs}/"
+                           PROPERTIES LABELS jobs)
+    endif()
+  endforeach()
 endfunction()
 
 # wash_bench(NAME SOURCES src... LIBS lib...): one Google Benchmark program, run by `make bench`.

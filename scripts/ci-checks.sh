@@ -3,7 +3,8 @@
 #   layers    the folders of src/ link in layers, as their includes say (scripts/check-layers.py)
 #   format    every tracked C++ file is clang-formatted
 #   asan      a debug build with address and undefined-behaviour sanitizers, all tests
-#   tsan      a thread-sanitizer build of the entity framework's and the washing world's tests
+#   tsan      a thread-sanitizer build of the entity framework's and the washing world's tests,
+#             over the oneTBB job scheduler and over the thread pool
 #   fuzz      every libFuzzer target for FUZZ_SECONDS (default 20) seconds (make fuzz)
 # Usage: scripts/ci-checks.sh [CHECK...]   (default: all, in that order). JOBS sets the parallelism.
 # Each sanitizer build lives in its own folder (build-asan, build-tsan) and rebuilds only what
@@ -48,11 +49,12 @@ check_tsan() {
   step "tsan (entity framework and washing world)"
   configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWASH_SANITIZE=thread -DWASH_WERROR=ON \
     -DWASH_BUILD_BENCH=OFF
-  cmake --build build-tsan -j "$jobs" --target test_ecs test_washing
+  cmake --build build-tsan -j "$jobs" --target test_ecs test_washing test_ecs_pool test_washing_pool
   # halt_on_error: the first race fails the program, with its report on stderr.
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-  build-tsan/bin/test_ecs --gtest_brief=1
-  build-tsan/bin/test_washing --gtest_brief=1
+  for t in test_ecs test_washing test_ecs_pool test_washing_pool; do
+    build-tsan/bin/$t --gtest_brief=1
+  done
 }
 
 check_fuzz() {

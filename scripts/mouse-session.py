@@ -14,14 +14,24 @@ the last pieces glow it washes them spot by spot, following each spot as the mod
 and where the guide's arrow shows it holds the gun out on that side until the glow has come
 round to the middle. --debug-looks keeps the screen of every look that saw a glow.
 
+Buttons are found by asking the game, never by position: it runs with --report-layout and
+prints the shown screens' buttons with their rectangles on the window whenever they change
+("layout: SCREEN PATH X Y W H" lines, then "layout end"); a tap waits for the named button to be
+shown and presses its middle. Every pointer move is kept inside the window, and an error of the
+pointer tool (xdotool) ends the session with that error and exit code 2 instead of playing on
+with a finger that did not move.
+
 Every --snap-every seconds the virtual screen's framebuffer is saved as a PNG, so a session can
 be looked through afterwards (is the gun on screen, does the guide point the right way).
 
   scripts/mouse-session.py --data-dir PROGRESS_DIR [--window 540x960] [--out DIR]
-                           [--level-timeout 150] [--seed N] [--challenge]
+                           [--level-timeout 150] [--seed N] [--challenge [--card N]]
 
 PROGRESS_DIR is copied, never written: keep one per level (the menu's START plays its current
-normal level; with --challenge the Challenge button and the first card's Play button are used).
+normal level; with --challenge the menu's Challenge button and the N-th card's Play button in
+view, from 0, are used). Without --data-dir a fresh progress plays level 1. It prints one line,
+key=value: won, seconds, game_seconds, above95 and the counts of its moves; exit code 0 when the
+level was won, 1 when not, 2 on an error.
 Needs the Debian packages xvfb and xdotool.
 """
 
@@ -55,6 +65,7 @@ DIRT_VIEW_SHARE = 0.4
 STARTED = re.compile(r"^level (\d+): id (\d+), mode (\d+), started at frame (\d+)")
 DIRT = re.compile(r"^dirt in view: (\d+) attached, (\d+) seen, patch of (\d+) "
                   r"at \(([-\d.]+), ([-\d.]+)\)")
+LAYOUT = re.compile(r"^layout: (\S+) (.+) (-?\d+) (-?\d+) (\d+) (\d+)$")
 COMPLETE = re.compile(r"^level (\d+): complete after (\d+) frames \((\d+) above 95 %, (\d+) guided\)"
                       r", ([\d.]+) s \(([\d.]+) s above 95 %\)")
 
@@ -182,6 +193,10 @@ def write_png(png_path, rows):
         f.write(png)
 
 
+class PointerError(RuntimeError):
+    """The pointer tool refused a command: the session cannot trust where the finger is."""
+
+
 class Session:
     def __init__(self, args):
         self.args = args
@@ -190,7 +205,8 @@ class Session:
         self.lines = queue.Queue()
         self.fbdir = tempfile.mkdtemp(prefix="wash-fb-")
         self.data = tempfile.mkdtemp(prefix="wash-data-")
-        shutil.copytree(args.data_dir, self.data, dirs_exist_ok=True)
+        if args.data_dir:
+            shutil.copytree(args.data_dir, self.data, dirs_exist_ok=True)
         # Xvfb picks a free display itself and writes its number to the pipe, so sessions started
         # side by side never share a screen.
         read_end, write_end = os.pipe()
@@ -206,9 +222,11 @@ class Session:
         self.display = int(number)
         self.env = dict(os.environ, DISPLAY=f":{self.display}")
         self.env.pop("SDL_VIDEODRIVER", None)
+        self.layout = {}  # (screen, path) -> (x, y, w, h): the game's last complete layout report
+        self._layout_next = {}
         self.game = subprocess.Popen(
             [args.game, "--window", args.window, "--stats", "--report-dirt-in-view",
-             "--data-dir", self.data],
+             "--report-layout", "--data-dir", self.data],
             env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         threading.Thread(target=self._read, daemon=True).start()
         self.log = open(os.path.join(args.out, "game.log"), "w")
@@ -227,6 +245,12 @@ class Session:
 
     def _read(self):
         for line in self.game.stdout:
+            if line.startswith("layout end"):
+                self.layout, self._layout_next = self._layout_next, {}
+                continue
+            if m := LAYOUT.match(line.rstrip("\n")):
+                self._layout_next[(m.group(1), m.group(2))] = tuple(int(v) for v in m.groups()[2:])
+                continue
             if m := DIRT.match(line):
                 # The reader keeps the latest report itself: the eye reads it mid-move.
                 self.dirt = (time.time(), *(int(v) for v in m.groups()[:3]),
@@ -248,22 +272,56 @@ class Session:
         shutil.rmtree(self.data, ignore_errors=True)
 
     def xdo(self, *cmd):
-        subprocess.run(["xdotool", *[str(c) for c in cmd]], env=self.env, check=False)
+        run = subprocess.run(["xdotool", *[str(c) for c in cmd]], env=self.env,
+                             stderr=subprocess.PIPE, text=True)
+        if run.returncode != 0:
+            raise PointerError(f"xdotool {' '.join(str(c) for c in cmd[:6])}...: exit "
+                               f"{run.returncode}: {run.stderr.strip()}")
 
     def move_and_look(self, cmd, seconds, near=None):
         """Runs the finger's moves `cmd` (about `seconds` long) and looks during their last half
         second, as an eye follows the jet while the thumb goes on: answers the look."""
-        moving = subprocess.Popen(["xdotool", *[str(c) for c in cmd]], env=self.env)
+        moving = subprocess.Popen(["xdotool", *[str(c) for c in cmd]], env=self.env,
+                                  stderr=subprocess.PIPE, text=True)
         time.sleep(max(0.0, seconds - 0.5))
         seen = self.look(near)
-        moving.wait()
+        _, errors = moving.communicate()
+        if moving.returncode != 0:
+            raise PointerError(f"xdotool moves: exit {moving.returncode}: {errors.strip()}")
         return seen
 
     def point(self, x, y_from_top):
-        return int(round(x)), int(round(y_from_top))
+        """A pointer position, kept inside the window: a stroke that overshoots the reach stops
+        at the window's edge, as a thumb does at the phone's."""
+        return (max(0, min(self.w - 1, int(round(x)))),
+                max(0, min(self.h - 1, int(round(y_from_top)))))
 
     def tap(self, x, y_from_top):
         self.xdo("mousemove", *self.point(x, y_from_top), "mousedown", 1, "sleep", 0.08, "mouseup", 1)
+
+    def button(self, screen, path=None, timeout=10.0, pick=None):
+        """The middle of a shown button, from the game's layout report: `path` names it below
+        `screen`; without one, `pick` chooses among the screen's buttons ((path, rect) pairs, in
+        the report's order). Waits up to `timeout` seconds for it to show."""
+        end = time.time() + timeout
+        while True:
+            layout = self.layout
+            if path is not None:
+                rect = layout.get((screen, path))
+            else:
+                rect = pick([(p, r) for (sc, p), r in layout.items() if sc == screen])
+            if rect:
+                x, y, w, h = rect
+                return x + w / 2, y + h / 2
+            if time.time() > end:
+                shown = sorted({sc for sc, _ in layout})
+                raise RuntimeError(f"no button {screen}/{path or '?'} within {timeout:.0f} s "
+                                   f"(shown: {', '.join(shown) or 'none'})")
+            self.drain()
+            time.sleep(0.05)
+
+    def tap_button(self, screen, path=None, **kw):
+        self.tap(*self.button(screen, path, **kw))
 
     def drain(self):
         """Takes the game's new lines; answers the last START and COMPLETE seen."""
@@ -535,13 +593,20 @@ class Session:
         time.sleep(3.0)
         self.snap("menu.png")
         if a.challenge:
-            self.tap(*(a.challenge_at or (475, self.h - 815)))
+            self.tap_button("MenuUI", "RightUp/AdvLevel")
             time.sleep(1.5)
             self.snap("challenge-list.png")
-            self.tap(*a.card)
+
+            def card(buttons):
+                # The cards' Play buttons inside the list's view, top to bottom.
+                plays = sorted((r for p, r in buttons if p.endswith("/Play")
+                                and 0.1 * self.h < r[1] + r[3] / 2 < 0.9 * self.h),
+                               key=lambda r: r[1])
+                return plays[a.card] if len(plays) > a.card else None
+
+            self.tap_button("ChaLevelUI", pick=card)
             time.sleep(1.5)
-        # START, centred above the banner; the menu shrinks with windows narrower than 540.
-        self.tap(self.w / 2, self.h - 125 * min(1.0, self.w / 540))
+        self.tap_button("MenuUI", "StartGame", timeout=20)
         started = self.wait_start(20)
         if not started:
             self.snap("no-start.png")
@@ -625,7 +690,7 @@ def contact_sheet(png_path, thumbs, columns=8):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("--data-dir", required=True)
+    p.add_argument("--data-dir", help="the progress to play from (copied); default: a fresh one")
     p.add_argument("--game", default=GAME, help="the game program (default: this tree's build)")
     p.add_argument("--window", default="540x960")
     p.add_argument("--out", default=None)
@@ -639,11 +704,8 @@ def main():
                    help="before the guide, stroke blind: never go for the dirt in view")
     p.add_argument("--debug-looks", action="store_true",
                    help="save the screen of every look that sees a glow (look-NNN.png)")
-    p.add_argument("--challenge-at", type=int, nargs=2,
-                   help="the menu's Challenge button, from the top left (default: where it "
-                   "stands at 540 wide)")
-    p.add_argument("--card", type=int, nargs=2, default=[270, 300],
-                   help="the first challenge card's Play button, from the top left")
+    p.add_argument("--card", type=int, default=0,
+                   help="with --challenge: the N-th card's Play button in view, from 0")
     a = p.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
@@ -655,6 +717,9 @@ def main():
     s = Session(a)
     try:
         r = s.play()
+    except (PointerError, RuntimeError) as e:
+        print(f"mouse-session: {e}", file=sys.stderr)
+        return 2
     finally:
         s.close()
     r["snapshots"] = a.out

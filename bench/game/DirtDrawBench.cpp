@@ -3,7 +3,11 @@
 // measures it).
 //
 //   dirt-draw-bench [--points LIST.txt] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//                   [--sync none|flush|finish]
+//                   [--sync none|flush|finish] [--all-sides]
+//
+// As the game does, it leaves out the pieces on the far side of the model from the camera, by
+// the normals the content build writes beside the list (LIST.normals.txt; without that file every
+// piece is drawn). --all-sides draws them all the same.
 //
 // --sync: what happens after each frame's swap. "none" (the default) is what the game does;
 // "flush" hands the frame's GL commands to the driver, "finish" also waits for them. Off screen
@@ -37,24 +41,22 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateStore.h"
+#include "washing/PointList.h"
+#include "washing/flux/DirtKernels.h"
 
 namespace {
 
 using Engine::Vec3;
 using nlohmann::json;
 
-// Points of a list "x,y,z;x,y,z;..." (the game's own reader lives in the washing library; this
-// program stays on the engine alone).
+// Points of a list "x,y,z;x,y,z;..." (read by the game's own reader).
 bool ReadPoints(const std::string& path, std::vector<Vec3>& out) {
     std::ifstream in(path);
     if (!in) return false;
-    std::string entry;
-    while (std::getline(in, entry, ';')) {
-        Vec3 p;
-        if (entry.empty()) continue;
-        if (std::sscanf(entry.c_str(), "%f,%f,%f", &p.x, &p.y, &p.z) != 3) return false;
-        out.push_back(p);
-    }
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::vector<GameLogic::Flux::SurfacePoint> points;
+    if (!GameLogic::Flux::PointList::Read(text, points)) return false;
+    for (const auto& p : points) out.push_back({p.x, p.y, p.z});
     return !out.empty();
 }
 
@@ -81,7 +83,7 @@ const json* ComponentProps(const json& object, const std::string& type) {
 }
 
 // The start scene's main camera and light, as plain scene objects.
-bool BuildStage(const std::string& scenePath, Engine::Scene& scene) {
+bool BuildStage(const std::string& scenePath, Engine::Scene& scene, Vec3& eye) {
     std::ifstream in(scenePath);
     if (!in) return false;
     const json start = json::parse(in, nullptr, false);
@@ -93,6 +95,7 @@ bool BuildStage(const std::string& scenePath, Engine::Scene& scene) {
     const json& ct = cam->value("transform", json::object());
     camObj->transform()->SetPosition(ReadVec3(ct, "position", {}));
     camObj->transform()->SetEulerAngles(ReadVec3(ct, "rotation", {}));
+    eye = camObj->transform()->Position();
     auto* camera = camObj->AddComponent<Engine::Camera>();
     if (const json* p = ComponentProps(*cam, "Camera")) {
         camera->fieldOfView = p->value("fieldOfView", camera->fieldOfView);
@@ -142,10 +145,13 @@ int main(int argc, char** argv) {
     pointsPath = std::string(WASH_BENCH_DATA_DIR) + "/Car10k.txt";
 #endif
     std::string sync = "none";
+    bool allSides = false;
     std::string scenePath = std::string(WASH_SOURCE_DIR) + "/assets/Resources/Scenes/Start.prefab";
     for (size_t i = 0; i < parsed.rest.size(); ++i) {
         if (parsed.rest[i] == "--points" && i + 1 < parsed.rest.size()) {
             pointsPath = parsed.rest[++i];
+        } else if (parsed.rest[i] == "--all-sides") {
+            allSides = true;
         } else if (parsed.rest[i] == "--sync" && i + 1 < parsed.rest.size() &&
                    (parsed.rest[i + 1] == "none" || parsed.rest[i + 1] == "flush" ||
                     parsed.rest[i + 1] == "finish")) {
@@ -167,7 +173,8 @@ int main(int argc, char** argv) {
     if (!Engine::ResourceStore::Instance().MountDefault()) return 1;
     Engine::Scene scene("DirtDraw");
     Engine::Scene::SetActive(&scene);
-    if (!BuildStage(scenePath, scene)) {
+    Vec3 eye;
+    if (!BuildStage(scenePath, scene, eye)) {
         Engine::Log::Error("dirt-draw-bench: no main camera and light in " + scenePath);
         return 1;
     }
@@ -185,12 +192,27 @@ int main(int argc, char** argv) {
     }
     Engine::Renderer& gpu = Engine::Renderer::Instance();
     const Engine::MeshHandle mesh = gpu.RegisterMesh(filter->mesh);
-    const Engine::MaterialHandle material = gpu.CreateMaterial(look->material);
+    // With the washing world's changes to the template's material (FluxHandler).
+    Engine::Material dirtMaterial = look->material;
+    dirtMaterial.sizeVariety = true;
+    const Engine::MaterialHandle material = gpu.CreateMaterial(dirtMaterial);
     const int layer = look->gameObject()->Layer();
     const float scale = look->transform()->LossyScale().x;
 
     // Attached pieces sit unturned on their points, as the spawner leaves them.
     const std::vector<Engine::Quat> rotations(points.size(), Engine::Quat::Identity());
+    // Their normals, packed as the game keeps them; none when the list has no normals file.
+    std::vector<GameLogic::Flux::DirtNormal> normals;
+    std::vector<Vec3> normalList;
+    const std::string normalsPath =
+        pointsPath.substr(0, pointsPath.size() - (pointsPath.ends_with(".txt") ? 4 : 0)) +
+        ".normals.txt";
+    if (!allSides && ReadPoints(normalsPath, normalList) && normalList.size() == points.size())
+        for (Vec3 n : normalList) normals.push_back(GameLogic::Flux::PackNormal(n));
+    std::vector<Vec3> drawnPos;
+    std::vector<Engine::Quat> drawnRot;
+    drawnPos.reserve(points.size());
+    drawnRot.reserve(points.size());
 
     std::vector<double> frameMs;
     std::optional<std::chrono::steady_clock::time_point> last;
@@ -200,8 +222,20 @@ int main(int argc, char** argv) {
         last = now;
     });
     host.AddFrameHook(Engine::FramePhase::AfterComponents, [&] {
-        gpu.SubmitInstances(mesh, material, points.data(), rotations.data(), points.size(), layer,
-                            scale);
+        // The game's rule, piece by piece (DirtDrawPass does it in its copy).
+        drawnPos.clear();
+        drawnRot.clear();
+        const float marginSq =
+            GameLogic::Flux::DirtView{}.margin * GameLogic::Flux::DirtView{}.margin;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (!normals.empty() &&
+                GameLogic::Flux::FacesAway(points[i], rotations[i], normals[i], eye, marginSq))
+                continue;
+            drawnPos.push_back(points[i]);
+            drawnRot.push_back(rotations[i]);
+        }
+        gpu.SubmitInstances(mesh, material, drawnPos.data(), drawnRot.data(), drawnPos.size(),
+                            layer, scale);
     });
     if (sync != "none")
         host.AddFrameHook(Engine::FramePhase::AfterRender, [&sync] {
@@ -212,9 +246,10 @@ int main(int argc, char** argv) {
         });
     const int code = host.Run(scene);
     std::printf(
-        "dirt-draw-bench: %zu pieces, %zu frames at %dx%d, sync %s, median frame time %.2f ms, "
-        "RSS at exit %ld kB\n",
-        points.size(), frameMs.size() + 1, options.width, options.height, sync.c_str(),
-        Median(frameMs), ResidentKb());
+        "dirt-draw-bench: %zu pieces (%zu drawn, %s), %zu frames at %dx%d, sync %s, median "
+        "frame time %.2f ms, RSS at exit %ld kB\n",
+        points.size(), drawnPos.size(), normals.empty() ? "all sides" : "near side only",
+        frameMs.size() + 1, options.width, options.height, sync.c_str(), Median(frameMs),
+        ResidentKb());
     return code;
 }

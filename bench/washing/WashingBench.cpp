@@ -30,6 +30,7 @@
 #include "engine/assets/MeshData.h"
 #include "engine/render/Renderer.h"
 #include "washing/PointList.h"
+#include "washing/WashingConst.h"
 #include "washing/flux/CleanDirtSystem.h"
 #include "washing/flux/DirtDrawPass.h"
 #include "washing/flux/DirtKernels.h"
@@ -229,8 +230,8 @@ void BM_ReleasePlain(benchmark::State& state) {
     PlainDirt d(n);
     for (auto _ : state) {
         PlainParallel(size_t(n), workers, [&](size_t b, size_t e) {
-            benchmark::DoNotOptimize(
-                PlainRelease(d.pos.data(), d.rot.data(), d.move.data(), b, e, kHit, 0.08f));
+            benchmark::DoNotOptimize(PlainRelease(d.pos.data(), d.rot.data(), d.move.data(), b, e,
+                                                  kHit, Const::CleanRadius));
         });
         benchmark::ClobberMemory();
     }
@@ -261,7 +262,8 @@ struct ScanPieces {
         auto pts = SpherePoints(n);
         for (int i = 0; i < n; ++i) pos[size_t(i)].Value = pts[size_t(i)];
         DirtRandom rng;
-        ReleaseDirt(pos.data(), rot.data(), move.data(), n, 0, kHit, 0.08f, rng, [](int) {});
+        ReleaseDirt(pos.data(), rot.data(), move.data(), n, 0, kHit, Const::CleanRadius, rng,
+                    [](int) {});
     }
 };
 
@@ -286,7 +288,7 @@ void BM_ReleaseScanVector(benchmark::State& state) {
     for (auto _ : state) {
         DirtRandom rng;
         int released = 0;
-        ReleaseDirt(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, 0.08f, rng,
+        ReleaseDirt(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, Const::CleanRadius, rng,
                     [&](int) { ++released; });
         benchmark::DoNotOptimize(released);
     }
@@ -299,8 +301,8 @@ void BM_ReleaseScanScalar(benchmark::State& state) {
     for (auto _ : state) {
         DirtRandom rng;
         int released = 0;
-        ReleaseDirtScalar(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, 0.08f, rng,
-                          [&](int) { ++released; });
+        ReleaseDirtScalar(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, Const::CleanRadius,
+                          rng, [&](int) { ++released; });
         benchmark::DoNotOptimize(released);
     }
     SetCounters(state, n);
@@ -320,7 +322,8 @@ void BM_ListInReach(benchmark::State& state) {
     for (auto _ : state) {
         int found = 0;
         for (int base = 0; base < n; base += 1024)
-            found += list(d.pos.data() + base, std::min(1024, n - base), kHit, 0.08f, inReach);
+            found += list(d.pos.data() + base, std::min(1024, n - base), kHit, Const::CleanRadius,
+                          inReach);
         benchmark::DoNotOptimize(found);
     }
     SetCounters(state, n);
@@ -393,8 +396,8 @@ void BM_ReleaseScanBranchy(benchmark::State& state) {
     for (auto _ : state) {
         DirtRandom rng;
         int released = 0;
-        ReleaseDirtBranchy(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit, 0.08f, rng,
-                           [&](int) { ++released; });
+        ReleaseDirtBranchy(d.pos.data(), d.rot.data(), d.move.data(), n, 0, kHit,
+                           Const::CleanRadius, rng, [&](int) { ++released; });
         benchmark::DoNotOptimize(released);
     }
     SetCounters(state, n);
@@ -432,7 +435,7 @@ struct GameLayoutWorld {
             }
             DirtRandom rng;
             ReleaseDirt(c.Write<Ecs::Position>(), c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(),
-                        c.Count(), first, kHit, 0.08f, rng, [](int) {});
+                        c.Count(), first, kHit, Const::CleanRadius, rng, [](int) {});
         });
     }
 };
@@ -449,15 +452,15 @@ void BM_ReleaseScanGameLayout(benchmark::State& state) {
             if (mode == 0) {
                 DirtRandom rng;
                 ReleaseDirtScalar(pos, c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(), rows,
-                                  first, kHit, 0.08f, rng, [&](int) { ++found; });
+                                  first, kHit, Const::CleanRadius, rng, [&](int) { ++found; });
             } else if (mode == 1) {
                 DirtRandom rng;
                 ReleaseDirtBranchy(pos, c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(), rows,
-                                   first, kHit, 0.08f, rng, [&](int) { ++found; });
+                                   first, kHit, Const::CleanRadius, rng, [&](int) { ++found; });
             } else {
                 DirtRandom rng;
                 ReleaseDirt(pos, c.Write<Ecs::Rotation>(), c.Write<DirtMoveData>(), rows, first,
-                            kHit, 0.08f, rng, [&](int) { ++found; });
+                            kHit, Const::CleanRadius, rng, [&](int) { ++found; });
             }
         });
         benchmark::DoNotOptimize(found);
@@ -494,8 +497,8 @@ void BM_ChunkFrame(benchmark::State& state) {
             DirtRandom rng;
             auto report = [&](int) { ++released; };
             if (mode == 2) {
-                MoveAndReleaseDirt(pos, rot, move, rows, base, kDt, kDt * kSpeed, kHit, 0.08f, rng,
-                                   report);
+                MoveAndReleaseDirt(pos, rot, move, rows, base, kDt, kDt * kSpeed, kHit,
+                                   Const::CleanRadius, rng, report);
                 continue;
             }
             if (mode >= 3) {
@@ -504,7 +507,7 @@ void BM_ChunkFrame(benchmark::State& state) {
                     MoveDirt(pos + b, rot + b, move + b, blockRows, kDt, kDt * kSpeed);
                     if (mode == 3)
                         ReleaseDirtBranchy(pos + b, rot + b, move + b, blockRows, base + b, kHit,
-                                           0.08f, rng, report);
+                                           Const::CleanRadius, rng, report);
                     else
                         ReleaseDirtScalar(pos + b, rot + b, move + b, blockRows, base + b, kHit,
                                           0.08f, rng, report);
@@ -512,7 +515,8 @@ void BM_ChunkFrame(benchmark::State& state) {
                 continue;
             }
             MoveDirt(pos, rot, move, rows, kDt, kDt * kSpeed);
-            if (mode == 1) ReleaseDirt(pos, rot, move, rows, base, kHit, 0.08f, rng, report);
+            if (mode == 1)
+                ReleaseDirt(pos, rot, move, rows, base, kHit, Const::CleanRadius, rng, report);
         }
         benchmark::ClobberMemory();
     }

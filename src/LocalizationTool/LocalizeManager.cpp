@@ -58,6 +58,7 @@ LocalizeManager& LocalizeManager::Instance() {
 
 void LocalizeManager::Initialize() {
     Initialize(&LoadResourceText);
+    InstallUiTextLookup();
 }
 
 void LocalizeManager::Initialize(const TextSource& source) {

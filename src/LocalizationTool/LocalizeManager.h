@@ -32,7 +32,8 @@ public:
     LocalizeManager(const LocalizeManager&) = delete;
     LocalizeManager& operator=(const LocalizeManager&) = delete;
 
-    // LoadTextConfig(), then LoadSpriteConfig(), from the resource store.
+    // LoadTextConfig(), then LoadSpriteConfig(), from the resource store; then this table answers
+    // the UI toolkit's text ids (templates' "textId", the SDK stand-in's overlays).
     virtual void Initialize();
     void Initialize(const TextSource& source);
 
@@ -50,6 +51,8 @@ public:
 
     // The resource store, answering nothing (without an error) for a resource that does not exist.
     static std::optional<std::string> LoadResourceText(std::string_view path);
+    // Makes Engine::UI::UIResources::LocalizedText answer from this table (this must outlive it).
+    void InstallUiTextLookup();
 
 private:
     std::unordered_map<int32_t, std::string> _textConfig;

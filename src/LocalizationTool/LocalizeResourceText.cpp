@@ -1,6 +1,8 @@
-// The one place the localization tables are read from the packaged resources.
+// The one place the localization tables meet the engine: read from the packaged resources, and
+// answering the UI toolkit's text ids.
 #include "LocalizationTool/LocalizeManager.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/ui/UIResources.h"
 
 namespace LocalizationTool {
 
@@ -9,6 +11,11 @@ std::optional<std::string> LocalizeManager::LoadResourceText(std::string_view pa
     Engine::ResourceStore& store = Engine::ResourceStore::Instance();
     if (!store.Exists(path)) return std::nullopt;
     return store.LoadText(path);
+}
+
+void LocalizeManager::InstallUiTextLookup() {
+    Engine::UI::UIResources::Instance().SetTextLookup(
+        [this](int32_t id) { return GetTextContent(id); });
 }
 
 }  // namespace LocalizationTool

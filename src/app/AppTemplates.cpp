@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Main.h"
+#include "app/AppEntry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "levels/LevelTemplates.h"

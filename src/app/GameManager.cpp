@@ -1,5 +1,6 @@
 #include "app/GameManager.h"
 
+#include "app/UpwardLinks.h"
 #include "audio/SoundConst.h"
 #include "audio/SoundManager.h"
 #include "framework/message/MessageCenter.h"
@@ -13,8 +14,7 @@
 void GameManager::Initialize() {
     _levelManager = &LevelManager::Instance();
     _analyticsManager = &GameAnalyticsManager::Instance();
-    _levelManager->SetLevelCompleteHandler(EXTEND_CALLBACK(this, &GameManager::GameComplete));
-    UIManager::Instance().SetGameFlow(this);
+    App::InstallGameFlowLinks(*this);
 }
 
 namespace {

@@ -31,7 +31,7 @@ public:
     const Assets::Config::LevelData* CurCompleteLvData = nullptr;
 
     // Takes the level manager and analytics, and installs itself as the screens' game flow and as
-    // the level manager's completion handler.
+    // the level manager's completion handler (App::InstallGameFlowLinks, app/UpwardLinks.h).
     void Initialize() override;
     void LaunchGame();
     void StartGame() override;

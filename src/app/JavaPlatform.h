@@ -5,9 +5,11 @@
 //              executable), reached over JNI as on a phone; the SDK stays the C++ stand-in,
 //              found after the VM's classes.
 // Either way the desktop SDK stand-in is installed and returned; null (logged) when the VM does
-// not start.
+// not start, or when the jar is missing, damaged or lacks one of the game's classes (the error
+// names the jar and the classes it should hold).
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "java/desktop/DesktopPlatform.h"
@@ -17,8 +19,10 @@ namespace App {
 inline constexpr std::string_view kJavaBackendDesktop = "desktop";
 inline constexpr std::string_view kJavaBackendJni = "jni";
 
+// `sdkConfig` and `sdkTrace` are the --sdk-config and --sdk-trace files; empty ones fall back
+// to WASH_SDK_CONFIG and WASH_SDK_TRACE, else none.
 std::shared_ptr<Engine::Java::Desktop::DesktopSdk> InstallJavaPlatform(std::string_view backend,
-                                                                       int argc,
-                                                                       const char* const* argv);
+                                                                       const std::string& sdkConfig,
+                                                                       const std::string& sdkTrace);
 
 }  // namespace App

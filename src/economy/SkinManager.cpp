@@ -37,6 +37,7 @@ SkinManager::SkinControl::SkinControl(ESkinType skinType, uint32_t defaultSkinID
 }
 
 void SkinManager::SkinControl::SetCurSkin(uint32_t id) {
+    if (id != _curSkinID) Engine::Log::Info("Skins: " + std::to_string(id) + " equipped");
     _curSkinID = id;
     SaveCurSkin();
 }
@@ -47,6 +48,7 @@ bool SkinManager::SkinControl::IsSkinUnlock(uint32_t id) const {
 
 void SkinManager::SkinControl::UnlockSkin(uint32_t id) {
     if (IsSkinUnlock(id)) return;
+    Engine::Log::Info("Skins: " + std::to_string(id) + " owned");
     HasGotSkins.push_back(id);
     SaveGotSkinList();
 }
@@ -140,6 +142,8 @@ void SkinManager::UnlockSkin(ESkinType type, uint32_t id) {
 }
 
 void SkinManager::UnlockSkinAndSetCurrent(ESkinType type, uint32_t id) {
+    // Owned and equipped reach the file together (and with whatever group the caller opened).
+    Engine::SettingsStore::Transaction group;
     UnlockSkin(type, id);
     SetCurSkin(type, id);
 }

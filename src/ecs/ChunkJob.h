@@ -23,11 +23,8 @@
 #include <algorithm>
 #include <vector>
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include "ecs/EntityManager.h"
-#include "ecs/ThreadSanitizer.h"
+#include "ecs/JobBackend.h"
 
 namespace Ecs {
 
@@ -105,19 +102,12 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
     size_t rowsPerSpan = std::max<size_t>(1, size_t(rows) / spans.size());
     size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerSpan);
     auto work = [spans = std::move(spans), fn = std::move(fn), qd, grain]() {
-        // The span list's address is the hand-off token between the pieces of the loop.
-        Detail::HandOver(&spans);
-        tbb::parallel_for(
-            tbb::blocked_range<size_t>(0, spans.size(), grain),
-            [&](const tbb::blocked_range<size_t>& r) {
-                Detail::TakeOver(&spans);
-                Detail::JobBodyScope body;
-                for (size_t i = r.begin(); i != r.end(); ++i)
-                    fn(ChunkView(spans[i].chunk, qd, spans[i].firstRow, spans[i].rows),
-                       spans[i].firstIndex);
-                Detail::HandOver(&spans);
-            });
-        Detail::TakeOver(&spans);
+        ParallelFor(spans.size(), grain, [&](size_t begin, size_t end) {
+            Detail::JobBodyScope body;
+            for (size_t i = begin; i != end; ++i)
+                fn(ChunkView(spans[i].chunk, qd, spans[i].firstRow, spans[i].rows),
+                   spans[i].firstIndex);
+        });
     };
     JobHandle job = em.Jobs().Schedule(std::move(work), std::span<const JobHandle>(&dep, 1));
     em.AddDependency(*qd, job);

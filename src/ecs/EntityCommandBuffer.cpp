@@ -1,6 +1,7 @@
 #include "ecs/EntityCommandBuffer.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/log/Log.h"
 
@@ -10,16 +11,45 @@ namespace {
 // Placeholders carry the chain in a version with the top bit set, which no live entity has.
 constexpr uint32_t kPlaceholderBit = 0x80000000u;
 
+// Buffer ids are never reused, so a thread's cached chain of a buffer that is gone can never be
+// taken for a chain of a newer buffer at the same address.
+uint64_t NextBufferId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The chain a thread last appended to, and its buffer. Jobs record into one buffer at a time,
+// so this one entry answers almost every record.
+struct ChainCache {
+    uint64_t buffer = 0;
+    void* chain = nullptr;
+};
+thread_local ChainCache t_chainCache;
+
 }  // namespace
 
-EntityCommandBuffer::EntityCommandBuffer()
-    : _chains([this] {
-          Chain c;
-          c.id = _nextChainId.fetch_add(1, std::memory_order_relaxed);
-          return c;
-      }) {}
+EntityCommandBuffer::EntityCommandBuffer() : _id(NextBufferId()) {}
 
 EntityCommandBuffer::~EntityCommandBuffer() = default;
+
+EntityCommandBuffer::Chain& EntityCommandBuffer::LocalChain() {
+    if (t_chainCache.buffer == _id) [[likely]]
+        return *static_cast<Chain*>(t_chainCache.chain);
+    const std::thread::id me = std::this_thread::get_id();
+    std::lock_guard lock(_chainsMutex);
+    Chain* found = nullptr;
+    for (const auto& c : _chains)
+        if (c->thread == me) found = c.get();
+    if (!found) {
+        auto chain = std::make_unique<Chain>();
+        chain->thread = me;
+        chain->id = uint32_t(_chains.size());
+        found = chain.get();
+        _chains.push_back(std::move(chain));
+    }
+    t_chainCache = {_id, found};
+    return *found;
+}
 
 Entity EntityCommandBuffer::AppendCreate(Chain& chain, int sortKey, EntityArchetype archetype) {
     Entity placeholder{chain.created++, kPlaceholderBit | chain.id};
@@ -54,12 +84,12 @@ void EntityCommandBuffer::AppendData(Chain& chain, Op op, int sortKey, Entity e,
 }
 
 Entity EntityCommandBuffer::RecordCreate(int sortKey, EntityArchetype archetype) {
-    return AppendCreate(_chains.local(), sortKey, archetype);
+    return AppendCreate(LocalChain(), sortKey, archetype);
 }
 
 Entity EntityCommandBuffer::RecordCreateWith(int sortKey, EntityArchetype archetype,
                                              ComponentTypeId type, const void* data, size_t size) {
-    Chain& chain = _chains.local();
+    Chain& chain = LocalChain();
     Entity e = AppendCreate(chain, sortKey, archetype);
     Record& r = chain.records.back();
     r.op = Op::CreateWith;
@@ -77,12 +107,13 @@ Entity EntityCommandBuffer::RecordCreateWith(int sortKey, EntityArchetype archet
 
 void EntityCommandBuffer::RecordData(Op op, int sortKey, Entity e, ComponentTypeId type,
                                      const void* data, size_t size) {
-    AppendData(_chains.local(), op, sortKey, e, type, data, size);
+    AppendData(LocalChain(), op, sortKey, e, type, data, size);
 }
 
 size_t EntityCommandBuffer::RecordCount() const {
+    std::lock_guard lock(_chainsMutex);
     size_t n = 0;
-    for (const Chain& c : _chains) n += c.records.size();
+    for (const auto& c : _chains) n += c->records.size();
     return n;
 }
 
@@ -157,9 +188,9 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
     // are members, so a buffer played back every frame reuses their storage.
     std::vector<Chain*>& chains = _playChains;
     chains.clear();
-    for (Chain& c : _chains) {
-        if (chains.size() <= c.id) chains.resize(c.id + 1, nullptr);
-        chains[c.id] = &c;
+    {
+        std::lock_guard lock(_chainsMutex);
+        for (const auto& c : _chains) chains.push_back(c.get());
     }
     std::vector<std::vector<Entity>>& created = _playCreated;
     if (created.size() < chains.size()) created.resize(chains.size());
@@ -208,10 +239,10 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
         for (const Ref& ref : order)
             PlayRange(em, *chains[ref.chain], ref.index, ref.index + 1, created);
     }
-    for (Chain& c : _chains) {
-        c.records.clear();
-        c.payload.clear();
-        c.created = 0;
+    for (Chain* c : chains) {
+        c->records.clear();
+        c->payload.clear();
+        c->created = 0;
     }
 }
 

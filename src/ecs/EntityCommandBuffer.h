@@ -5,16 +5,18 @@
 // Recording from jobs goes through a ParallelWriter; every record carries a sort key (the
 // entity's index in the job's query, typically), and Playback carries the records out ordered by
 // sort key, records with the same key in the order one thread wrote them. Each thread appends to
-// its own chain without locks. Entities created by the buffer are placeholders until playback;
-// commands naming a placeholder act on the entity it became.
+// its own chain without locks (a thread's first record into a buffer takes a lock once to find or
+// make its chain; after that one thread-local lookup finds it). Entities created by the buffer are
+// placeholders until playback; commands naming a placeholder act on the entity it became.
 //
 // Component values recorded here are value components (trivially copyable).
 
-#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
-
-#include <tbb/enumerable_thread_specific.h>
 
 #include "ecs/EntityManager.h"
 #include "ecs/Misuse.h"
@@ -110,12 +112,15 @@ private:
         alignas(8) std::byte data[kInlineBytes];
     };
     struct Chain {
+        std::thread::id thread;  // the one thread that appends to it
         uint32_t id = 0;
         uint32_t created = 0;
         std::vector<Record> records;
         std::vector<std::byte> payload;
     };
 
+    // The calling thread's chain.
+    Chain& LocalChain();
     Entity RecordCreate(int sortKey, EntityArchetype archetype);
     Entity RecordCreateWith(int sortKey, EntityArchetype archetype, ComponentTypeId type,
                             const void* data, size_t size);
@@ -140,8 +145,9 @@ private:
         uint32_t chain, begin, end;
     };
 
-    std::atomic<uint32_t> _nextChainId{0};
-    tbb::enumerable_thread_specific<Chain> _chains;
+    const uint64_t _id;  // unique per buffer in the process: keys the threads' chain caches
+    mutable std::mutex _chainsMutex;
+    std::vector<std::unique_ptr<Chain>> _chains;  // by id; appended to under the mutex
     std::vector<Chain*> _playChains;
     std::vector<std::vector<Entity>> _playCreated;
     std::vector<Ref> _playOrder;

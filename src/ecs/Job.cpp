@@ -3,24 +3,7 @@
 #include "ecs/StructuralGuard.h"
 #include "ecs/ThreadSanitizer.h"
 
-#if defined(ECS_THREAD_SANITIZER)
-// Exempt: (1) the scheduler's loops keep their join counters in nodes on the waiting thread's
-// stack and update them after the loop body has returned, joining inside the uninstrumented
-// library; no job body runs inside fold_tree. (2) Memory calls the library makes on its own
-// (its threads start and stop there).
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:tbb::detail::d1::fold_tree\n"
-           "called_from_lib:libtbb.so.12\n";
-}
-#endif
-
 namespace Ecs {
-
-namespace {
-// A worker cannot read which job it runs before it has synchronised with the thread that queued
-// it, so queuing hands over this one fixed token (its address is all that matters).
-const char kLaunchToken = 0;
-}  // namespace
 
 bool JobHandle::IsCompleted() const {
     return !_state || _state->finished.load(std::memory_order_acquire);
@@ -72,7 +55,7 @@ void JobScheduler::CompleteAll() {
     // Jobs launched by finishing dependencies join the group while it runs, so one wait
     // covers chains; the loop guards the gap between a finish and its successor's launch.
     do {
-        _group.wait();
+        _group.Wait();
     } while (_outstanding.load(std::memory_order_acquire) != 0);
     Detail::TakeOver(this);
 }
@@ -103,22 +86,21 @@ void JobScheduler::Launch(const std::shared_ptr<Detail::JobState>& job) {
         Finish(job);
         return;
     }
-    // Built first and handed over after, so the task's captures are published with the job.
-    // The task captures plain pointers only; the job keeps itself alive until its task ends.
+    // The task carries a plain pointer; the job keeps itself alive until its task ends.
     Detail::JobState* raw = job.get();
     raw->self = job;
-    tbb::task_handle task = _group.defer([scheduler = this, raw] {
-        Detail::TakeOver(&kLaunchToken);
-        std::shared_ptr<Detail::JobState> running = std::move(raw->self);
-        {
-            Detail::JobBodyScope body;
-            running->work();
-        }
-        running->work = nullptr;  // release captured data on the worker, before anyone waits
-        scheduler->Finish(running);
-    });
-    Detail::HandOver(&kLaunchToken);
-    _group.run(std::move(task));
+    _group.Run({&JobScheduler::RunJob, raw});
+}
+
+void JobScheduler::RunJob(void* job) {
+    std::shared_ptr<Detail::JobState> running =
+        std::move(static_cast<Detail::JobState*>(job)->self);
+    {
+        Detail::JobBodyScope body;
+        running->work();
+    }
+    running->work = nullptr;  // release captured data on the worker, before anyone waits
+    running->scheduler->Finish(running);
 }
 
 void JobScheduler::Finish(const std::shared_ptr<Detail::JobState>& job) {

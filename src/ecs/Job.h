@@ -1,6 +1,6 @@
 #pragma once
-// Jobs: work handed to the worker threads (oneTBB), with handles to wait on and dependencies
-// between them.
+// Jobs: work handed to the worker threads (the build's scheduler, JobBackend.h), with handles to
+// wait on and dependencies between them.
 //
 // A job starts only after every job it depends on has finished; the thread that finishes the last
 // dependency launches it, so nobody blocks while a chain of jobs runs. The main thread waits with
@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-#include <tbb/task_group.h>
+#include "ecs/JobBackend.h"
 
 namespace Ecs {
 
@@ -79,10 +79,11 @@ public:
 private:
     friend class JobHandle;
     void Launch(const std::shared_ptr<Detail::JobState>& job);
+    static void RunJob(void* job);
     void Finish(const std::shared_ptr<Detail::JobState>& job);
     void AddDependency(const std::shared_ptr<Detail::JobState>& job, const JobHandle& dep);
 
-    tbb::task_group _group;
+    Detail::TaskGroup _group;
     std::atomic<int> _outstanding{0};
 };
 

@@ -1,8 +1,10 @@
 #pragma once
-// Happens-before marks for the thread sanitizer. The task scheduler's library is not built with
-// the sanitizer, so the hand-offs it makes between threads (a job queued here, run there) are
-// invisible to it; the job code marks them itself: the thread that hands work over releases a
-// token, the thread that picks it up acquires it. Compiled away in every other build.
+// Happens-before marks for the thread sanitizer. oneTBB (one of the job schedulers, JobBackend.h)
+// is not built with the sanitizer, so the hand-offs it makes between threads (a job queued here,
+// run there) are invisible to it; the job code marks them itself: the thread that hands work over
+// releases a token, the thread that picks it up acquires it. The pool scheduler needs no marks
+// (its locks and atomics are instrumented); they cost nothing there. Compiled away in every
+// other build.
 
 #if defined(__SANITIZE_THREAD__)
 #define ECS_THREAD_SANITIZER 1

@@ -1,16 +1,13 @@
 #include "levels/GuideSight.h"
 
-#include <cmath>
-
 #include "engine/physics/Physics.h"
 #include "levels/gun/WaterGun.h"
-#include "washing/flux/CleanDirtSystem.h"
+#include "washing/WashingConst.h"
 
 namespace GuideSight {
 
 float JetReach() {
-    // The clean radius is a squared distance.
-    return std::sqrt(GameLogic::Flux::CleanDirtSystem::CleanRadius);
+    return Const::CleanReach();
 }
 
 bool ShutOff(Engine::Vec3 from, Engine::Vec3 piece, float tolerance) {

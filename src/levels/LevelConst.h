@@ -1,6 +1,8 @@
 #pragma once
-// Constants of the level layer: completion rule, challenge progress step, resource paths and the
-// settings keys of both level tracks. `Const` is a namespace shared by every subsystem.
+// Constants of the level layer: completion rule, challenge progress step, the result's video
+// payout, resource paths and the settings keys of both level tracks. The washing rule
+// (CleanRadius) lives below, in washing/WashingConst.h. `Const` is a namespace shared by every
+// subsystem.
 
 #include <cstdint>
 #include <string_view>
@@ -11,6 +13,8 @@ namespace Const {
 inline constexpr float SuccessPercent = 0.99f;
 // Challenge progress added by every normal win (percent).
 inline constexpr int32_t ChaProgressPerLv = 30;
+// The result screen's payout after a watched rewarded video: this many times the level's coins.
+inline constexpr int32_t SettlementMultiple = 5;
 
 // Resource paths; the level model's name follows the prefix.
 inline constexpr std::string_view LevelModelPath = "Prefabs/Level/";

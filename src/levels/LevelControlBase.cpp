@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/templates/TemplateStore.h"
+#include "framework/counter/StoredCounter.h"
 #include "framework/scheduler/Scheduler.h"
 #include "levels/LevelConst.h"
 #include "levels/LevelManager.h"
@@ -24,7 +25,7 @@ LevelControlBase::LevelControlBase(LevelManager& levelManager, ILevelWorld* flux
 
 LevelControlBase::~LevelControlBase() {
     // A completion still pending must not run on a control that is gone.
-    Scheduler::Instance().RemoveFrame(EXTEND_CALLBACK(this, &LevelControlBase::LevelComplete));
+    Scheduler::Instance().RemoveFrame(EXTEND_CALLBACK(this, &LevelControlBase::CompleteLevel));
 }
 
 void LevelControlBase::Initialize() {
@@ -88,7 +89,17 @@ void LevelControlBase::OnDirtClean() {
         _fluxHandler->SetOnDirtClean(nullptr);
     }
     Scheduler::Instance().AddFrame(kCompleteDelaySteps, false,
-                                   EXTEND_CALLBACK(this, &LevelControlBase::LevelComplete));
+                                   EXTEND_CALLBACK(this, &LevelControlBase::CompleteLevel));
+}
+
+void LevelControlBase::CompleteLevel() {
+    // The track's keys and the counters the win's listeners move (ads, analytics) reach the file
+    // together: a process ended halfway must not leave a track half advanced.
+    Engine::SettingsStore::Transaction group;
+    LevelComplete();
+    Engine::Log::Info("Level: " + _key_CurLv + " " + std::to_string(CurLvID()) + ", " +
+                          _key_PassLvCount + " " + std::to_string(_passLvCount),
+                      kTag);
 }
 
 void LevelControlBase::LevelComplete() {
@@ -157,10 +168,10 @@ void LevelControlBase::SaveCurLv() {
 }
 
 void LevelControlBase::LoadPassLvCount() {
-    _passLvCount = Engine::SettingsStore::Instance().GetInt(_key_PassLvCount, 0);
+    _passLvCount = StoredCounter::Load(_key_PassLvCount);
 }
 
 void LevelControlBase::AddPassLvCount() {
-    _passLvCount += 1;
+    _passLvCount = StoredCounter::SaturatingAdd(_passLvCount, 1);
     Engine::SettingsStore::Instance().SetInt(_key_PassLvCount, _passLvCount);
 }

@@ -63,6 +63,11 @@ public:
     void OnDirtLoadComplete(int32_t num);
     void OnDirtClean();
 
+private:
+    // The completion the scheduler runs a few steps after the threshold: LevelComplete() as one
+    // group of settings writes.
+    void CompleteLevel();
+
 protected:
     const Assets::Config::LevelData* _curLevelData = nullptr;
     Engine::Ref<Engine::GameObject> _lvModel;

@@ -2,6 +2,7 @@
 
 #include "Config/CommonFunction.h"
 #include "engine/settings/SettingsStore.h"
+#include "framework/counter/StoredCounter.h"
 #include "levels/LevelConst.h"
 
 LevelControl_Cha::LevelControl_Cha(LevelManager& levelManager, ILevelWorld* fluxHandler,
@@ -13,7 +14,7 @@ LevelControl_Cha::LevelControl_Cha(LevelManager& levelManager, ILevelWorld* flux
 void LevelControl_Cha::Initialize() {
     LevelControlBase::Initialize();
     Engine::SettingsStore& store = Engine::SettingsStore::Instance();
-    _curProgress = store.GetInt(Const::LevelKey::ChaLevelProgress, 0);
+    _curProgress = StoredCounter::Load(Const::LevelKey::ChaLevelProgress, kFullProgress);
     LoadUnlockList();
     _progressingID = static_cast<uint32_t>(
         store.GetInt(Const::LevelKey::ChaLevelProgressingID, static_cast<int32_t>(MinLvID())));
@@ -37,6 +38,8 @@ bool LevelControl_Cha::IsLevelUnlock(uint32_t levelid) const {
 void LevelControl_Cha::UnlockLevel(uint32_t levelid) {
     if (levelid >= _progressingID || _unlockLevelID.count(levelid)) return;
     _unlockLevelID.insert(levelid);
+    // A list stored without its last separator ("1") would run into the new id ("12;").
+    if (!_unlockSB.empty() && _unlockSB.back() != _separator) _unlockSB += _separator;
     _unlockSB += std::to_string(levelid);
     _unlockSB += _separator;
     Engine::SettingsStore::Instance().SetString(Const::LevelKey::ChaLevelUnlockList, _unlockSB);
@@ -49,7 +52,9 @@ void LevelControl_Cha::SetCurProgress(int32_t value) {
 
 void LevelControl_Cha::SaveProgress() {
     Engine::SettingsStore& store = Engine::SettingsStore::Instance();
-    if (_curProgress >= 100) {
+    // Moving on to the next level restarts the progress: both keys or neither.
+    Engine::SettingsStore::Transaction group(store);
+    if (_curProgress >= kFullProgress) {
         // Past the last challenge level there is nothing left to fill towards: the value stays
         // in memory only.
         if (_progressingID > MaxLvID()) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The challenge track. Normal wins fill a progress bar towards `ProgressingID`; a full bar moves
 // it on to the next challenge level. Levels below `ProgressingID` are reached and become playable
-// once unlocked (after a rewarded video); the unlocked ids are saved as a list "3;5;".
+// once unlocked (after a rewarded video); the unlocked ids are saved as a list "3;5;" (a stored
+// list without its last separator is read the same and completed on the next unlock).
 
 #include <set>
 #include <string>
@@ -12,6 +13,10 @@ class LevelControl_Cha : public LevelControlBase {
 public:
     LevelControl_Cha(LevelManager& levelManager, ILevelWorld* fluxHandler, std::string keyCurLv,
                      std::string keyPassLvCount, const Assets::Config::ChaLvDataConfig& config);
+
+    // A full progress bar, in percent. A stored progress above it (or below 0) is damage: it is
+    // logged at start-up and read as 0.
+    static constexpr int32_t kFullProgress = 100;
 
     // The challenge level the progress bar fills towards.
     uint32_t ProgressingID() const { return _progressingID; }

@@ -1,5 +1,6 @@
 #include "sdk/RozezaConfig.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Config/CommonFunction.h"
@@ -18,7 +19,7 @@ void RozezaConfig::Initialize() {
     InstallRemoteValueHook();
     FstAwardPop = CommonFunction::GetRozezaValue("FstAwardPop", 3);
     AwardIntervalNum = CommonFunction::GetRozezaValue("AwardIntervalNum", 3);
-    DelayGiveUp = CommonFunction::GetRozezaValue("DelayGiveUp", 1);
+    DelayGiveUp = std::clamp(CommonFunction::GetRozezaValue("DelayGiveUp", 1), 0, kMaxDelayGiveUp);
     FstVideo = CommonFunction::GetRozezaValue("FstVideo", 1);
     IntervalNum = CommonFunction::GetRozezaValue("IntervalNum", 1);
 }

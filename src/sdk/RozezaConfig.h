@@ -9,7 +9,10 @@ class RozezaConfig {
 public:
     static inline int32_t FstAwardPop = 3;
     static inline int32_t AwardIntervalNum = 3;
+    // Seconds before a reward window's give-up button appears; the remote value is held to
+    // 0..kMaxDelayGiveUp, so no answer of the SDK can keep the player in a window for long.
     static inline int32_t DelayGiveUp = 1;
+    static constexpr int32_t kMaxDelayGiveUp = 10;
     static inline int32_t FstVideo = 1;
     static inline int32_t IntervalNum = 1;
 

@@ -18,6 +18,7 @@ using Engine::LogLevel;
 namespace {
 
 using TestSupport::AssetsDir;
+using TestSupport::GeneratedResourcesDir;
 // Table texts served from memory, keyed by resource path.
 const auto Texts = TestSupport::TextsFromMemory;
 
@@ -196,10 +197,12 @@ TEST(ConfigTables, PackagedTablesLoadAndHoldTheGamesData) {
     EXPECT_GE(lucky, 2);
 }
 
-// Start-up through the real resource store: tables and localization come from assets/Resources.
+// Start-up through the real resource store: tables from assets/Resources, localization from the
+// tables the content build writes.
 TEST(ConfigManger, InitializeLoadsFromTheResourceStoreAndBringsUpLocalization) {
     Engine::ResourceStore& store = Engine::ResourceStore::Instance();
     store.UnmountAll();
+    ASSERT_TRUE(store.Mount(GeneratedResourcesDir()));
     ASSERT_TRUE(store.Mount(AssetsDir() / "Resources"));
     LogCapture log;
     ConfigManger& manager = ConfigManger::Instance();

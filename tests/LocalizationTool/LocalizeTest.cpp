@@ -18,6 +18,7 @@ using Engine::LogLevel;
 namespace {
 
 using TestSupport::AssetsDir;
+using TestSupport::GeneratedResourcesDir;
 const auto Texts = TestSupport::TextsFromMemory;
 
 }  // namespace
@@ -69,24 +70,30 @@ TEST(LocalizeManager, MalformedTablesAreReportedAndGoodItemsKept) {
               1);
 }
 
-TEST(LocalizeManager, PackagedTextsCoverTheIdsTheScreensUse) {
-    const std::filesystem::path root = AssetsDir() / "Resources";
-    LogCapture log;
-    LocalizeManager manager;
-    manager.Initialize([root](std::string_view path) -> std::optional<std::string> {
-        std::ifstream in(root / (std::string(path) + ".json"));
-        if (!in) return std::nullopt;
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    });
-    EXPECT_EQ(manager.GetTextContent(1), "Level Complete!");
-    EXPECT_EQ(manager.GetTextContent(2), "Challenge Complete!");
-    EXPECT_EQ(manager.GetTextContent(3), "Next Level");
-    EXPECT_EQ(manager.GetTextContent(4), "Play Again");
-    EXPECT_EQ(manager.GetTextContent(1001), "Equipped");
-    EXPECT_EQ(manager.GetTextContent(1002), "Owned");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+// The tables the content build writes: every language answers the ids the screens' code uses,
+// English with the texts the screens were laid out with.
+TEST(LocalizeManager, PackagedTablesOfEveryLanguageCoverTheIdsTheScreensUse) {
+    struct Case {
+        const char* folder;
+        const char* title;  // id 1
+    };
+    const Case cases[] = {{"", "Level Complete!"}, {"Lang/zh", "过关啦！"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::filesystem::path root = GeneratedResourcesDir() / c.folder;
+        LogCapture log;
+        LocalizeManager manager;
+        manager.Initialize([root](std::string_view path) -> std::optional<std::string> {
+            std::ifstream in(root / (std::string(path) + ".json"));
+            if (!in) return std::nullopt;
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        });
+        EXPECT_EQ(manager.GetTextContent(1), c.title);
+        for (int32_t id : {2, 3, 4, 1001, 1002}) EXPECT_NE(manager.GetTextContent(id), "") << id;
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
 }
 
 TEST(LocalizeLog, PrefixesTheText) {

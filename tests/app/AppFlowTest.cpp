@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "GameFixture.h"
-#include "app/Main.h"
+#include "app/AppEntry.h"
 #include "audio/SoundManager.h"
 #include "economy/SkinViewManager.h"
 #include "framework/message/MessageID.h"

@@ -10,6 +10,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/templates/TemplateStore.h"
+#include "engine/ui/UIResources.h"
 #include "framework/message/MessageCenter.h"
 #include "support/TestDataDir.h"
 
@@ -26,6 +27,9 @@ protected:
         Engine::ResourceStore::Instance().UnmountAll();
         ASSERT_TRUE(Engine::ResourceStore::Instance().Mount(WASH_ECONOMY_TEST_DATA));
         Engine::TemplateStore::Instance().Clear();
+        // Sprites (and misses, logged once) are kept per path for the run; the mounts just
+        // changed, and a repeated test must see its misses reported again.
+        Engine::UI::UIResources::Instance().Clear();
     }
 
     void TearDown() override {

@@ -3,6 +3,7 @@
 
 #include "EconomyFixture.h"
 #include "economy/PlayerData.h"
+#include "engine/log/Log.h"
 #include "framework/event/Callback.h"
 #include "framework/message/MessageID.h"
 
@@ -75,6 +76,28 @@ TEST_F(PlayerDataTest, IgnoredAmountsChangeNothing) {
     EXPECT_EQ(Coins().CoinNum(), 10);
     EXPECT_TRUE(Coins().IsCoinEnough(10));
     EXPECT_FALSE(Coins().IsCoinEnough(11, true));
+}
+
+TEST_F(PlayerDataTest, NegativeStoredBalanceIsAnErrorThatReadsAsZero) {
+    struct Case {
+        int stored;
+        int read;
+        bool error;
+    };
+    for (const Case& c : {Case{-1, 0, true}, Case{INT_MIN, 0, true}, Case{0, 0, false},
+                          Case{INT_MAX, INT_MAX, false}}) {
+        SCOPED_TRACE(c.stored);
+        Store().SetInt("PlayerCoin", c.stored);
+        Engine::LogCapture log;
+        EXPECT_EQ(Restarted(), c.read);
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "\"PlayerCoin\" holds"), c.error);
+    }
+    // A purchase after the damaged balance spends nothing it does not have.
+    Store().SetInt("PlayerCoin", -500);
+    Coins().Initialize();
+    EXPECT_FALSE(Coins().IsCoinEnough(1));
+    Coins().AddCoin(30);
+    EXPECT_EQ(Restarted(), 30);
 }
 
 TEST_F(PlayerDataTest, BalanceSaturatesInsteadOfWrapping) {

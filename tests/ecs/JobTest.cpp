@@ -103,6 +103,7 @@ TEST_F(JobWorld, WriterWaitsForEarlierWriterAndMainThreadReadWaitsForJobs) {
 }
 
 TEST_F(JobWorld, JobsOnOtherComponentsDoNotWaitAndStructuralChangesCompleteAll) {
+    if (Ecs::JobWorkerCount() == 1) GTEST_SKIP() << "one worker: every job runs inside Complete";
     auto values = em.CreateEntityQuery({Ecs::ReadWrite<Value>()});
     auto others = em.CreateEntityQuery({Ecs::ReadWrite<Other>()});
     std::atomic<bool> release{false};

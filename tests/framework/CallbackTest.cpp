@@ -104,6 +104,7 @@ TEST(Callback, FreeFunctionsCompareByFunction) {
     EXPECT_FALSE(cb == EXTEND_FUNCTION(&OnOtherFree));
     EXPECT_EQ(cb.MethodName(), "OnFree");
     EXPECT_EQ(cb.TargetName(), "");
+    g_freeCalls = 0;  // the test may run more than once in a process
     cb(3);
     EXPECT_EQ(g_freeCalls, 3);
 }

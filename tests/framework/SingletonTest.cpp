@@ -17,7 +17,11 @@ public:
 }  // namespace
 
 TEST(Singleton, CreatedOnceOnFirstAccessAndNotInitialised) {
-    EXPECT_EQ(CountingManager::constructed, 0);
+    // Nothing but this test touches the type, so it exists only once this test has run before
+    // in the process (a repeated run).
+    static bool ranBefore = false;
+    EXPECT_EQ(CountingManager::constructed, ranBefore ? 1 : 0);
+    ranBefore = true;
     CountingManager& first = CountingManager::Instance();
     EXPECT_EQ(&first, &CountingManager::Instance());
     EXPECT_EQ(CountingManager::constructed, 1);

@@ -1,6 +1,7 @@
 // The level state machine, the completion threshold and its timing, and both tracks' rules.
 
 #include "GameFixture.h"
+#include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "levels/LevelConst.h"
 #include "levels/LevelControl_Cha.h"
@@ -133,6 +134,56 @@ TEST_F(LevelFlow, ChallengeProgressWrapsAtOneHundredUntilThePastTheLastLevel) {
     EXPECT_EQ(cha->CurProgress(), 120);
     EXPECT_EQ(cha->ProgressingID(), cha->MaxLvID() + 1);
     EXPECT_EQ(Store::Instance().GetInt(Const::LevelKey::ChaLevelProgress, -1), 90);
+}
+
+TEST_F(LevelFlow, StoredCountersHoldAtTheTopAndOutOfRangeOnesReadAsZero) {
+    struct Case {
+        int32_t passCount;  // stored normal pass count
+        int32_t progress;   // stored challenge progress
+        int32_t passAfterWin;
+        int32_t progressRead;
+        int errors;
+    };
+    const Case cases[] = {
+        {2147483647, 40, 2147483647, 40, 0},
+        {2147483646, 100, 2147483647, 100, 0},
+        {-1, 2147483647, 1, 0, 2},
+        {7, -30, 8, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.passCount) + " / " + std::to_string(c.progress));
+        Store::Instance().DeleteAll();
+        Store::Instance().SetInt(Const::LevelKey::NorPassLevelCount, c.passCount);
+        Store::Instance().SetInt(Const::LevelKey::ChaLevelProgress, c.progress);
+        Engine::LogCapture log;
+        StartLevels();
+        int damaged = 0;
+        for (const Engine::LogEntry& e : log.Entries())
+            damaged +=
+                e.level == Engine::LogLevel::Error && e.text.find("\" holds ") != e.text.npos;
+        EXPECT_EQ(damaged, c.errors);
+        EXPECT_EQ(Levels().LvControl_Cha()->CurProgress(), c.progressRead);
+        PlayNormalLevel(1);
+        world.Release(1);
+        FlushScheduler();
+        EXPECT_EQ(Levels().LvControl_Nor()->PassLvCount(), c.passAfterWin);
+        EXPECT_EQ(Store::Instance().GetInt(Const::LevelKey::NorPassLevelCount), c.passAfterWin);
+        world = RecordingWorld{};
+    }
+}
+
+TEST_F(LevelFlow, ChallengeUnlockListStoredWithoutItsLastSeparatorTakesTheNextUnlockApart) {
+    Store::Instance().SetInt(Const::LevelKey::ChaLevelProgressingID, 6);
+    Store::Instance().SetString(Const::LevelKey::ChaLevelUnlockList, "1");
+    StartLevels();
+    LevelControl_Cha* cha = Levels().LvControl_Cha();
+    EXPECT_TRUE(cha->IsLevelUnlock(1));
+    cha->UnlockLevel(2);
+    EXPECT_EQ(Store::Instance().GetString(Const::LevelKey::ChaLevelUnlockList), "1;2;");
+    cha->Initialize();
+    EXPECT_TRUE(cha->IsLevelUnlock(1));
+    EXPECT_TRUE(cha->IsLevelUnlock(2));
+    EXPECT_FALSE(cha->IsLevelUnlock(12));
 }
 
 TEST_F(LevelFlow, ChallengeUnlockListIsSavedAsTextAndRestored) {

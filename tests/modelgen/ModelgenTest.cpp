@@ -99,11 +99,43 @@ TEST(ModelSource, FaultsNameThePart) {
         {R"({"parts": [{"shape": "box", "mirror": "w"}]})",
          "parts[0]: \"mirror\" must be \"x\", \"y\" or \"z\""},
         {R"({"parts": []})", "the model has no triangles"},
+        {R"({"simplify": "sphere", "parts": [{"shape": "box"}]})", "\"simplify\" must be \"box\""},
     };
     for (const Case& c : cases) {
         BuildResult result = BuildModel(c.source);
         EXPECT_FALSE(result.mesh.has_value()) << c.source;
         EXPECT_EQ(result.error, c.error) << c.source;
+    }
+}
+
+// A cluster simplified to one box: 24 vertices over the cluster's bounds, facing outward, each
+// face the colour the cluster shows from that side (a part covered from that side by another
+// does not count).
+TEST(ModelSource, SimplifiedClusterIsOneBoxWithTheColoursOfEachSide) {
+    // A grey unit cube with a white cube against its +X side, and a black one hidden inside it.
+    const Mesh box = Build(R"({"simplify": "box", "parts": [
+        {"shape": "box", "size": [1, 1, 1], "color": [0.5, 0.5, 0.5]},
+        {"shape": "box", "size": [0.5, 0.5, 0.5], "position": [0.75, 0, 0], "color": [1, 1, 1]},
+        {"shape": "box", "size": [0.2, 0.2, 0.2], "color": [0, 0, 0]}]})");
+    ASSERT_EQ(box.vertices.size(), 24u);
+    ASSERT_EQ(box.indices.size(), 36u);
+    ExpectOutwardFaces(box, Vec3{0.25f, 0, 0});
+    Vec3 min, max;
+    box.Bounds(min, max);
+    EXPECT_NEAR(min.x, -0.5f, 1e-6f);
+    EXPECT_NEAR(max.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(max.y, 0.5f, 1e-6f);
+    for (const Vertex& v : box.vertices) {
+        // +X: all white (the grey face behind it is covered); -X all grey; the other sides mix
+        // the two by the area each shows there: (1 * 0.5 + 0.25 * 1) / 1.25.
+        if (v.normal.x > 0.5f) {
+            EXPECT_NEAR(v.color.r, 1.0f, 1e-5f);
+        } else if (v.normal.x < -0.5f) {
+            EXPECT_NEAR(v.color.r, 0.5f, 1e-5f);  // only grey from -X
+        } else {
+            EXPECT_NEAR(v.color.r, 0.6f, 1e-5f);
+        }
+        EXPECT_GT(v.color.r, 0.1f);  // the hidden black cube never shows
     }
 }
 

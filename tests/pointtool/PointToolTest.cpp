@@ -22,6 +22,7 @@
 #include "point-tool/ShowCubes.h"
 #include "support/TestAssets.h"
 #include "washing/PointList.h"
+#include "washing/WashingConst.h"
 
 namespace fs = std::filesystem;
 using Engine::Vec3;
@@ -175,6 +176,21 @@ TEST_F(PointToolScene, BatchTurnsCoverEverySideButTheBottom) {
     // Grid rays along the side walls may touch the bottom edge, never its inside.
     EXPECT_LT(faces[2], faces[4]);
     EXPECT_EQ(result.points, s.drawPoint->posList.size());
+
+    // Beside the list, the normal of each of its points, in its order: on the cube, the axis
+    // of the face the point lies on (an edge point takes one of its two faces).
+    const std::vector<SurfacePoint> points = ReadList(dir / "config.txt");
+    const std::vector<SurfacePoint> normals = ReadList(dir / "config.normals.txt");
+    ASSERT_EQ(normals.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const float c[3] = {points[i].x, points[i].y, points[i].z};
+        const float n[3] = {normals[i].x, normals[i].y, normals[i].z};
+        int axis = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::abs(n[k]) > std::abs(n[axis])) axis = k;
+        ASSERT_NEAR(std::abs(n[axis]), 1.0f, 1e-3f) << "point " << i;
+        EXPECT_NEAR(c[axis], 0.5f * n[axis], 1e-4f) << "point " << i;
+    }
 }
 
 TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCannotSee) {
@@ -204,7 +220,7 @@ TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCanno
 
     // The top face sits just below the jet's start, so only a sliver of the tilts reaches it;
     // asking for a wider window leaves it bare and keeps the front face, which faces the gun.
-    const std::vector<float> windows = PointTool::TiltWindows(rig, points, 0.2828f);
+    const std::vector<float> windows = PointTool::TiltWindows(rig, points, Const::CleanReach());
     EXPECT_LT(windows[1], 0.05f);
     EXPECT_GT(windows[0], 0.2f);
     const std::vector<size_t> narrow =
@@ -214,7 +230,8 @@ TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCanno
 
     // Seen and reached at once: the front face over a wide span of the model's turns (the side
     // faces take it out of the camera's view well before the jet's), underneath and inside never.
-    const std::vector<float> turns = PointTool::TurnWindows(rig, camera, points, 0.2828f);
+    const std::vector<float> turns =
+        PointTool::TurnWindows(rig, camera, points, Const::CleanReach());
     EXPECT_GT(turns[0], 0.2f);
     EXPECT_LT(turns[0], 0.8f);
     EXPECT_EQ(turns[3], 0.0f);
@@ -284,7 +301,7 @@ TEST(GunReachRule, FacesLookingDownAreLeftBareThoughTheJetGrazesThem) {
     for (const Case& c : cases) points.push_back(c.point);
     const std::vector<Vec3> normals = PointTool::PointNormals(*s.mesh, points);
     // The plain reach test passes the face looking down: the jet does come near it.
-    const std::vector<bool> reached = PointTool::ReachablePoints(rig, points, 0.2828f);
+    const std::vector<bool> reached = PointTool::ReachablePoints(rig, points, Const::CleanReach());
     EXPECT_TRUE(reached[3]);
     const std::vector<bool> washable =
         PointTool::WashablePoints(rig, points, normals, PointTool::WashRule{}, camera);

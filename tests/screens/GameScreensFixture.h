@@ -92,6 +92,11 @@ protected:
         ADD_FAILURE() << "no " << screen << "/" << path;
         return nullptr;
     }
+    // A tap on the named child of a shown screen; a missing one fails the test with its path.
+    using ScreensFixture::Tap;
+    void Tap(const std::string& screen, const std::string& path) {
+        if (Engine::GameObject* go = Find(screen, path)) Tap(go);
+    }
     template <class T>
     T* Widget(const std::string& screen, const std::string& path) {
         Engine::GameObject* go = Find(screen, path);

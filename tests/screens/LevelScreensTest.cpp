@@ -99,7 +99,7 @@ protected:
     }
     void Open(const char* menuButton) {
         Run(0.6f);  // past the menu buttons' cool-down
-        Tap(Find("MenuUI", menuButton));
+        Tap("MenuUI", menuButton);
     }
     LevelControl_Cha& Cha() { return *LevelManager::Instance().LvControl_Cha(); }
     LevelControl_Nor& Nor() { return *LevelManager::Instance().LvControl_Nor(); }
@@ -109,13 +109,13 @@ TEST_F(LevelScreens, MenuButtonsOpenTheLevelListsOnTheTopCanvas) {
     Open("LeftUp/Level");
     EXPECT_TRUE(Screens().IsTheUIShowing("LevelUI"));
     EXPECT_NE(Screens().TopCanvas()->Find("LevelUI"), nullptr);
-    Tap(Find("LevelUI", "Back"));
+    Tap("LevelUI", "Back");
     EXPECT_FALSE(Screens().IsTheUIShowing("LevelUI"));
 
     Open("RightUp/AdvLevel");
     EXPECT_TRUE(Screens().IsTheUIShowing("ChaLevelUI"));
     EXPECT_NE(Screens().TopCanvas()->Find("ChaLevelUI"), nullptr);
-    Tap(Find("ChaLevelUI", "Back"));
+    Tap("ChaLevelUI", "Back");
     EXPECT_FALSE(Screens().IsTheUIShowing("ChaLevelUI"));
     EXPECT_TRUE(Screens().IsTheUIShowing("MenuUI"));
 }

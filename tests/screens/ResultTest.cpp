@@ -36,7 +36,7 @@ protected:
     // to its end.
     void WatchVideo() {
         Run(GameOverUI::kSlideSeconds + 0.05f);
-        Tap(Find("GameOverUI", "ADGet"));
+        Tap("GameOverUI", "ADGet");
         sdk->Update(100.0f);
         Frame();
         Frame();
@@ -74,7 +74,7 @@ TEST_F(Result, LevelCoinsArePaidOnceEitherPlainOrFiveTimesAfterAVideo) {
         }
         Run(2.1f);
         ASSERT_TRUE(Visible("GameOverUI", c.exit));
-        Tap(Find("GameOverUI", c.exit));
+        Tap("GameOverUI", c.exit);
         EXPECT_EQ(Coins() - before, c.paid);
         EXPECT_FALSE(Screens().IsTheUIShowing("GameOverUI"));
         EXPECT_TRUE(Screens().IsTheUIShowing(std::string(c.exit) == "Next" ? "GameUI" : "MenuUI"));
@@ -89,7 +89,7 @@ TEST_F(Result, LeavingWhileTheVideoButtonShowsHidesAndUnbindsIt) {
     auto* video = Widget<UIButton>("GameOverUI", "ADGet");
     ASSERT_TRUE(AdsController::Instance()->BtnControl()->IsRegistered(video));
     Run(2.1f);
-    Tap(Find("GameOverUI", "Next"));
+    Tap("GameOverUI", "Next");
     EXPECT_FALSE(video->gameObject()->ActiveSelf());
     EXPECT_FALSE(AdsController::Instance()->BtnControl()->IsRegistered(video));
 }
@@ -126,7 +126,7 @@ TEST_F(Result, NormalWinFillsTheChallengeProgress) {
         EXPECT_EQ(Cha().CurProgress(), c.reached ? 0 : c.stored + 30);
         EXPECT_EQ(Cha().ProgressingID(), c.reached ? target + 1 : target);
         Run(1.0f);
-        Tap(Find("GameOverUI", "Back"));
+        Tap("GameOverUI", "Back");
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(Result, ChallengeLevelResultHasItsOwnTextsAndNoProgress) {
     ShowResult(ELevelMode::Normal);
     Run(2.1f);
     ASSERT_TRUE(Visible("GameOverUI", "UnlockTip"));
-    Tap(Find("GameOverUI", "Next"));
+    Tap("GameOverUI", "Next");
 
     const int32_t progress = Cha().CurProgress();
     ShowResult(ELevelMode::Challenge);
@@ -148,7 +148,7 @@ TEST_F(Result, ChallengeLevelResultHasItsOwnTextsAndNoProgress) {
     EXPECT_FALSE(Visible("GameOverUI", "UnlockTip"));
     EXPECT_EQ(Cha().CurProgress(), progress);
     Run(2.1f);
-    Tap(Find("GameOverUI", "Back"));
+    Tap("GameOverUI", "Back");
     EXPECT_EQ(exits, (Strings{"next:1", "back:0"}));
 }
 
@@ -160,7 +160,7 @@ TEST_F(Result, EveryChallengeLevelReachedHidesTheProgressAndTheTitle) {
     EXPECT_FALSE(Visible("GameOverUI", "ChaLvIcon"));
     EXPECT_FALSE(Visible("GameOverUI", "Title"));
     Run(2.1f);
-    Tap(Find("GameOverUI", "Next"));
+    Tap("GameOverUI", "Next");
     // A challenge result afterwards still has its title.
     ShowResult(ELevelMode::Challenge);
     EXPECT_TRUE(Visible("GameOverUI", "Title"));
@@ -221,6 +221,6 @@ TEST_F(Result, TheModelStandsInFrontOfEveryCardWithTheCardsPartsApart) {
             }
         }
         Run(2.1f);
-        Tap(Find("GameOverUI", "Next"));
+        Tap("GameOverUI", "Next");
     }
 }

@@ -72,7 +72,7 @@ protected:
     // it early).
     void WatchVideo(const std::string& screen, bool toTheEnd = true) {
         Run(0.5f);  // the window pops in first
-        Tap(Find(screen, "Image/ADGet"));
+        Tap(screen, "Image/ADGet");
         if (toTheEnd) {
             sdk->Update(100.0f);
         } else {
@@ -133,7 +133,7 @@ TEST_F(RewardScreens, LuckyBoxCoinsWonByVideoCountUpOnThePrizeScreenWithoutAnAd)
     Run(1.0f);
     EXPECT_EQ(TextOf("GetRewardUI", "CoinObj/CoinCount"), "200");
 
-    Tap(Find("GetRewardUI", "Close"));
+    Tap("GetRewardUI", "Close");
     EXPECT_FALSE(Screens().IsTheUIShowing("GetRewardUI"));
     Run(2.0f);
     EXPECT_EQ(AllInterstitials(), 0);
@@ -174,9 +174,48 @@ TEST_F(RewardScreens, SkinWonByVideoIsEquippedAndShownOnThePrizeScreen) {
         auto* icon = Widget<Engine::UI::Image>("GetRewardUI", "skinIcon");
         ASSERT_NE(icon, nullptr);
         EXPECT_TRUE(icon->GetSprite());
-        Tap(Find("GetRewardUI", "Close"));
+        Tap("GetRewardUI", "Close");
         Run(2.0f);
         EXPECT_EQ(AllInterstitials(), 0);
+    }
+}
+
+// However long a remote delay the SDK asks for, the give-up button comes within
+// kMaxDelayGiveUp seconds; with no video ready it is there at once, the only way out.
+TEST_F(RewardScreens, GivingUpIsNeverOutOfReach) {
+    struct Case {
+        const char* screen;
+        std::deque<int32_t> ranges;
+        bool videoReady;
+    };
+    const Case cases[] = {
+        {"LuckyBoxUI", {0, 2}, false},
+        {"SurpriseSkinUI", {1, 0}, false},
+        {"LuckyBoxUI", {0, 2}, true},
+        {"SurpriseSkinUI", {1, 0}, true},
+    };
+    sdk->Options().remote["DelayGiveUp"] = 2147483647;
+    RozezaConfig::Initialize();  // before the windows are first made
+    EXPECT_EQ(RozezaConfig::DelayGiveUp, RozezaConfig::kMaxDelayGiveUp);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + (c.videoReady ? " with a video" : " without"));
+        sdk->Options().hasAwardVideoAD = c.videoReady ? 3 : 0;
+        Manager().Initialize();
+        LeaveThirdResult(c.ranges);
+        ASSERT_TRUE(Screens().IsTheUIShowing(c.screen));
+        Frame();
+        EXPECT_EQ(Visible(c.screen, "Image/ADGet"), c.videoReady);
+        EXPECT_EQ(Visible(c.screen, "Image/Close"), !c.videoReady);
+        if (c.videoReady) {
+            Run(RozezaConfig::kMaxDelayGiveUp - 0.5f);
+            EXPECT_FALSE(Visible(c.screen, "Image/Close"));
+            Run(0.6f);
+            EXPECT_TRUE(Visible(c.screen, "Image/Close"));
+        }
+        Run(0.5f);  // the button eases in
+        Tap(c.screen, "Image/Close");
+        EXPECT_FALSE(Screens().IsTheUIShowing(c.screen));
+        Run(2.0f);
     }
 }
 
@@ -216,7 +255,7 @@ TEST_F(RewardScreens, GivingUpAfterTheDelayFiresTheAdOfThatExit) {
         Run(0.2f);
         ASSERT_TRUE(Visible(c.screen, "Image/Close"));
         EXPECT_EQ(AllInterstitials(), 0);
-        Tap(Find(c.screen, "Image/Close"));
+        Tap(c.screen, "Image/Close");
         EXPECT_FALSE(Screens().IsTheUIShowing(c.screen));
         EXPECT_FALSE(Screens().IsTheUIShowing("GetRewardUI"));
         EXPECT_EQ(Interstitials(c.eventType), 1);

@@ -160,8 +160,13 @@ protected:
         up.touching = false;
         Frame(1.0f / 60, up);
     }
-    // A tap at the centre of an object's rectangle.
+    // A tap at the centre of an object's rectangle. A missing object fails the test and taps
+    // nothing, so the test goes on to report what else it finds.
     void Tap(Engine::GameObject* go) {
+        if (!go) {
+            ADD_FAILURE() << "Tap: the widget to tap is missing";
+            return;
+        }
         ui->Layout();
         Tap(Engine::UI::EnsureRectTransform(go)->WorldBounds().Center());
     }

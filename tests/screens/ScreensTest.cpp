@@ -1,5 +1,10 @@
+#include <gtest/gtest-spi.h>
+
+#include <vector>
+
 #include "Config/LevelData.h"
 #include "GameScreensFixture.h"
+#include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -9,6 +14,13 @@
 using namespace ScreensTest;
 
 namespace {
+
+class ScreenTemplates : public GameScreensFixture {
+public:
+    // For EXPECT_NONFATAL_FAILURE, whose statement runs outside the fixture's members.
+    void TapPath(const std::string& screen, const std::string& path) { Tap(screen, path); }
+    void TapObject(Engine::GameObject* go) { Tap(go); }
+};
 
 class Menu : public GameScreensFixture {
 protected:
@@ -21,9 +33,55 @@ protected:
 
 }  // namespace
 
+// Each screen as it ships: every child its layout looks up (the layout bases log a missing one
+// and leave the screen without it) and the few children its code looks up itself are in its
+// template, the cells of its lists included.
+TEST_F(ScreenTemplates, EveryChildAScreenLooksUpIsInItsTemplate) {
+    struct Case {
+        const char* screen;
+        std::vector<const char*> ownLookups;  // found by the screen's code, not its layout
+    };
+    const Case cases[] = {
+        {"MenuUI", {}},
+        {"GameUI", {}},
+        {"SettingUI", {}},
+        {"CoinUI", {"Icon"}},
+        {"AboutUsUI", {}},
+        {"LevelUI", {}},
+        {"ChaLevelUI", {}},
+        {"GameOverUI", {}},
+        {"ShopUI", {}},
+        {"LuckyBoxUI", {"Image"}},
+        {"SurpriseSkinUI", {"Image"}},
+        {"GetRewardUI", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Engine::LogCapture log;
+        Screens().ShowGameUI(c.screen);
+        Frame();
+        ASSERT_TRUE(Screens().IsTheUIShowing(c.screen));
+        for (const Engine::LogEntry& e : log.Entries())
+            EXPECT_TRUE(e.text.find("the screen template has no") == std::string::npos &&
+                        e.text.find("lacks its widget component") == std::string::npos)
+                << e.text;
+        for (const char* path : c.ownLookups) EXPECT_NE(Find(c.screen, path), nullptr) << path;
+        Screens().CloseGameUI(c.screen);
+    }
+}
+
+TEST_F(ScreenTemplates, TappingAMissingWidgetFailsWithItsPath) {
+    Screens().ShowGameUI("MenuUI");
+    // The statement of EXPECT_NONFATAL_FAILURE reaches the fixture through a static pointer.
+    static ScreenTemplates* self;
+    self = this;
+    EXPECT_NONFATAL_FAILURE(self->TapPath("MenuUI", "NoSuchButton"), "no MenuUI/NoSuchButton");
+    EXPECT_NONFATAL_FAILURE(self->TapObject(nullptr), "the widget to tap is missing");
+}
+
 TEST_F(Menu, StartClosesTheMenuBeforeTheGameFlowOpensTheBar) {
     ASSERT_TRUE(Screens().IsTheUIShowing("MenuUI"));
-    Tap(Find("MenuUI", "StartGame"));
+    Tap("MenuUI", "StartGame");
     EXPECT_FALSE(Screens().IsTheUIShowing("MenuUI"));
     EXPECT_TRUE(Screens().IsTheUIShowing("GameUI"));
     EXPECT_TRUE(Screens().IsTheUIShowing("SettingUI"));
@@ -36,20 +94,20 @@ TEST_F(Menu, StartClosesTheMenuBeforeTheGameFlowOpensTheBar) {
 
     // Home asks first while the level is played; Stay keeps the level going.
     Run(0.6f);
-    Tap(Find("GameUI", "Home"));
+    Tap("GameUI", "Home");
     EXPECT_TRUE(Screens().IsTheUIShowing("GameUI"));
     ASSERT_TRUE(Visible("GameUI", "LeaveAsk"));
     EXPECT_EQ(TextOf("GameUI", "LeaveAsk/Title"), "Leave this level?");
     Run(0.6f);
-    Tap(Find("GameUI", "LeaveAsk/No"));
+    Tap("GameUI", "LeaveAsk/No");
     EXPECT_FALSE(Visible("GameUI", "LeaveAsk"));
     EXPECT_EQ(LevelManager::Instance().LevelState(), ELevelState::Play);
 
     // Leave leaves the level: the bar closes, the menu comes back over a fresh load.
     Run(0.6f);
-    Tap(Find("GameUI", "Home"));
+    Tap("GameUI", "Home");
     Run(0.6f);
-    Tap(Find("GameUI", "LeaveAsk/Yes"));
+    Tap("GameUI", "LeaveAsk/Yes");
     EXPECT_FALSE(Screens().IsTheUIShowing("GameUI"));
     EXPECT_TRUE(Screens().IsTheUIShowing("MenuUI"));
     EXPECT_NE(LevelManager::Instance().LevelState(), ELevelState::Play);
@@ -63,7 +121,7 @@ TEST_F(Menu, ShopLevelAndChallengeButtonsOpenTheirScreens) {
     for (const Case& c : {Case{"LeftUp/Skin", "ShopUI"}, Case{"LeftUp/Level", "LevelUI"},
                           Case{"RightUp/AdvLevel", "ChaLevelUI"}}) {
         Run(0.6f);
-        Tap(Find("MenuUI", c.button));
+        Tap("MenuUI", c.button);
         EXPECT_TRUE(Screens().IsTheUIShowing(c.screen)) << c.button;
         EXPECT_TRUE(Screens().IsTheUIShowing("MenuUI")) << c.button;
         Screens().CloseGameUI(c.screen);
@@ -74,20 +132,20 @@ TEST_F(Menu, SwitchesApplyPersistAndAreReReadOnEveryShow) {
     SoundManager* sound = SoundManager::Instance();
     // The options panel starts hidden; the gear opens it, the close button shuts it.
     EXPECT_FALSE(Visible("SettingUI", "OptionRoot"));
-    Tap(Find("SettingUI", "Gear"));
+    Tap("SettingUI", "Gear");
     ASSERT_TRUE(Visible("SettingUI", "OptionRoot"));
     auto* music = Widget<Engine::UI::Toggle>("SettingUI", "OptionRoot/Music");
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->IsOn());
     EXPECT_FALSE(music->TargetGraphic()->gameObject()->ActiveSelf());
 
-    Tap(Find("SettingUI", "OptionRoot/Music"));
+    Tap("SettingUI", "OptionRoot/Music");
     EXPECT_FALSE(music->IsOn());
     EXPECT_FALSE(sound->MusicOn());
     EXPECT_TRUE(music->TargetGraphic()->gameObject()->ActiveSelf());  // the off look
     EXPECT_EQ(Engine::SettingsStore::Instance().GetInt("key_musicstate", 1), 0);
 
-    Tap(Find("SettingUI", "OptionRoot/Vibrate"));
+    Tap("SettingUI", "OptionRoot/Vibrate");
     EXPECT_FALSE(VibratorTool::Instance()->GetVibatorState());
     EXPECT_EQ(Engine::SettingsStore::Instance().GetInt("key_VibatorState", 1), 0);
 
@@ -104,18 +162,18 @@ TEST_F(Menu, SwitchesApplyPersistAndAreReReadOnEveryShow) {
     EXPECT_FALSE(Widget<Engine::UI::Toggle>("SettingUI", "OptionRoot/Vibrate")->IsOn());
 
     // About opens over the overlay and closes again.
-    Tap(Find("SettingUI", "OptionRoot/AboutUs"));
+    Tap("SettingUI", "OptionRoot/AboutUs");
     ASSERT_TRUE(Screens().IsTheUIShowing("AboutUsUI"));
-    Tap(Find("AboutUsUI", "Close"));
+    Tap("AboutUsUI", "Close");
     EXPECT_FALSE(Screens().IsTheUIShowing("AboutUsUI"));
     Run(0.6f);
-    Tap(Find("SettingUI", "OptionRoot/Panel/Close"));
+    Tap("SettingUI", "OptionRoot/Panel/Close");
     EXPECT_FALSE(Visible("SettingUI", "OptionRoot"));
 }
 
 TEST_F(Menu, MusicSwitchReadsOffAfterARestart) {
-    Tap(Find("SettingUI", "Gear"));
-    Tap(Find("SettingUI", "OptionRoot/Music"));
+    Tap("SettingUI", "Gear");
+    Tap("SettingUI", "OptionRoot/Music");
     ASSERT_FALSE(SoundManager::Instance()->MusicOn());
     // The next run: a new scene, new managers, the same settings store.
     TearDown();
@@ -169,7 +227,7 @@ TEST_F(Menu, CoinCounterCountsFromTheOldBalanceToTheNew) {
 }
 
 TEST_F(Menu, WashBarFollowsTheLevelsWashedOffCount) {
-    Tap(Find("MenuUI", "StartGame"));
+    Tap("MenuUI", "StartGame");
     LevelControlBase* control = LevelManager::Instance().LvControl_Current();
     ASSERT_EQ(control->TmpMaxDirtCount(), 99);
     for (int i = 0; i < 33; ++i) world.onClean();

@@ -43,7 +43,7 @@ protected:
     void Open() {
         Screens().ShowGameUI("MenuUI");
         Run(0.6f);  // past the button's cool-down from an earlier visit
-        Tap(Find("MenuUI", "LeftUp/Skin"));
+        Tap("MenuUI", "LeftUp/Skin");
         ASSERT_TRUE(Screens().IsTheUIShowing("ShopUI"));
     }
     UIDynamic* List() { return Widget<UIDynamic>("ShopUI", "GunSkinObj/Viewport/Content"); }
@@ -130,7 +130,8 @@ TEST_F(Shop, CoinPurchaseSpendsThePriceAndEquipsOrDoesNothing) {
         int32_t coins;
         bool bought;
     };
-    for (const Case& c : {Case{250, true}, Case{150, false}}) {
+    // The price is 200: exactly the price buys, one coin short does not.
+    for (const Case& c : {Case{250, true}, Case{200, true}, Case{199, false}, Case{150, false}}) {
         SCOPED_TRACE(c.coins);
         Engine::SettingsStore::Instance().DeleteAll();
         Skins().Initialize();
@@ -139,10 +140,11 @@ TEST_F(Shop, CoinPurchaseSpendsThePriceAndEquipsOrDoesNothing) {
         coinChanges.clear();
         Open();
         Tap(Cell(1002)->Btn_CoinBuy->gameObject());
-        EXPECT_EQ(PlayerData::Instance().CoinNum(), c.bought ? 50 : c.coins);
+        EXPECT_EQ(PlayerData::Instance().CoinNum(), c.bought ? c.coins - 200 : c.coins);
         EXPECT_EQ(Skins().IsSkinUnlock(ESkinType::Gun, 1002), c.bought);
         EXPECT_EQ(Skins().GetCurSkin(ESkinType::Gun), c.bought ? 1002u : 1001u);
-        EXPECT_EQ(coinChanges, c.bought ? Strings{"50,-200"} : Strings{});
+        EXPECT_EQ(coinChanges,
+                  c.bought ? Strings{std::to_string(c.coins - 200) + ",-200"} : Strings{});
         ShopItem* bought = Cell(1002);
         EXPECT_EQ(Shown(bought->Img_Selected.Get()), c.bought);
         EXPECT_EQ(Label(bought), c.bought ? Text(1001) : "");
@@ -169,7 +171,7 @@ TEST_F(Shop, VideoUnlockEquipsAndClosingAsksTheGunToChange) {
     ASSERT_TRUE(Cell(1001));
     EXPECT_EQ(Label(Cell(1001)), Text(1002));
     EXPECT_TRUE(gunChecks.empty());
-    Tap(Find("ShopUI", "Back"));
+    Tap("ShopUI", "Back");
     EXPECT_FALSE(Screens().IsTheUIShowing("ShopUI"));
     EXPECT_EQ(gunChecks, std::vector<uint32_t>{1007});
 }
@@ -267,7 +269,7 @@ TEST_F(Shop, TheLevelsCamerasRestWhileTheShopCoversTheScreen) {
                     .GetSkinViewControl(EShowSkinType::ShopUI)
                     ->SkinCamera()
                     ->Enabled());
-    Tap(Find("ShopUI", "Back"));
+    Tap("ShopUI", "Back");
     EXPECT_TRUE(level->Enabled());
     EXPECT_FALSE(off->Enabled());  // switched off by someone else: left so
 }

@@ -300,8 +300,9 @@ TEST_F(Widgets, WashProgressFollowsTheHookUpToFull) {
         WashProgress in;
         float fraction;
     };
+    // A level of a single piece has threshold 0: its one release wins and fills the bar.
     for (const Case& c : {Case{{0, 0}, 0}, Case{{50, 99}, 50.0f / 99}, Case{{99, 99}, 1},
-                          Case{{120, 99}, 1}, Case{{-3, 99}, 0}})
+                          Case{{120, 99}, 1}, Case{{-3, 99}, 0}, Case{{1, 0}, 1}})
         EXPECT_FLOAT_EQ(WashProgressBar::Fraction(c.in), c.fraction) << c.in.released;
 
     GameObject* go = Widget("Bar");
@@ -333,6 +334,14 @@ TEST_F(Widgets, WashProgressFollowsTheHookUpToFull) {
     now = {0, 150};
     Frame();
     EXPECT_EQ(label->GetText(), "0%");
+    // One piece, threshold 0: empty before its release, won and full with it.
+    now = {0, 0};
+    Frame();
+    EXPECT_EQ(label->GetText(), "0%");
+    now.released = 1;
+    Frame();
+    EXPECT_EQ(label->GetText(), "100%");
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 1.0f);
     WashProgressBar::SetSource(nullptr);
     EXPECT_FALSE(WashProgressBar::HasSource());
 }
@@ -340,6 +349,8 @@ TEST_F(Widgets, WashProgressFollowsTheHookUpToFull) {
 TEST_F(Widgets, TemplatesGiveTheGameWidgetsTheirToolkitBaseProperties) {
     Engine::UI::RegisterUIComponents();
     RegisterUIWidgets();
+    // A missing font is logged once per run: forget an earlier run's miss.
+    Engine::UI::UIResources::Instance().Clear();
     Engine::LogCapture log;
     auto tree = Engine::TemplateStore::BuildFromText(R"({
       "name": "Panel", "children": [

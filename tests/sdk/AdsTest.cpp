@@ -189,6 +189,25 @@ TEST_F(Ads, FirstWinWithDefaultsSetsTheCounters) {
     EXPECT_EQ(trigger->LvCounter(), 2);
 }
 
+TEST_F(Ads, WinCounterHoldsAtTheTopAndADamagedOneReadsAsZero) {
+    struct Case {
+        int32_t stored;
+        int32_t afterWin;
+        bool error;
+    };
+    for (const Case& c : {Case{2147483647, 2147483647, false}, Case{-8, 1, true}}) {
+        SCOPED_TRACE(c.stored);
+        Engine::SettingsStore::Instance().SetInt("AdsContpassLvCount", c.stored);
+        Engine::LogCapture log;
+        ads().Initialize();
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "\"AdsContpassLvCount\" holds"), c.error);
+        ads().TriggerADEvent(EADTrigger::NorLvWin);
+        EXPECT_EQ(ads().PassNorLvCount(), c.afterWin);
+        EXPECT_EQ(Engine::SettingsStore::Instance().GetInt("AdsContpassLvCount"), c.afterWin);
+        MessageCenter::Clear();  // Initialize listens again
+    }
+}
+
 TEST_F(Ads, RewardPaidOneStepAfterTheMatchingSuccessOnly) {
     int paid = 0;
     ads().ShowRewardVideo(ERewardVideoScene::SkinShop, "1005", [&] { ++paid; });

@@ -1,4 +1,5 @@
 #include "SdkFixture.h"
+#include "engine/log/Log.h"
 #include "sdk/RozezaSdkTools.h"
 #include "sdk/analytics/AnalyticsPlatform_None.h"
 #include "sdk/analytics/GameAnalyticsManager.h"
@@ -36,6 +37,29 @@ TEST_F(Analytics, CountersPersistAcrossRunsPerTrack) {
                        "CustomEventMap(level_cha,finish,3)", "CustomEventMap(level_cha,fail,9)"}));
     EXPECT_EQ(Engine::SettingsStore::Instance().GetInt("key_PassLevelCount_cha"), 5);
     EXPECT_EQ(front().PassLevelCount_nor, 0);
+}
+
+TEST_F(Analytics, CountersHoldAtTheTopAndDamagedOnesReadAsZero) {
+    struct Case {
+        int32_t stored;
+        int32_t afterWin;
+        bool error;
+    };
+    for (const Case& c : {Case{2147483647, 2147483647, false}, Case{2147483646, 2147483647, false},
+                          Case{-3, 1, true}}) {
+        SCOPED_TRACE(c.stored);
+        for (const char* key : {"key_PassLevelCount_nor", "key_PassLevelCount_cha"})
+            Engine::SettingsStore::Instance().SetInt(key, c.stored);
+        Engine::LogCapture log;
+        front().Initialize();
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), c.error ? 2 : 0);
+        front().LevelFinish(ELevelMode::Normal, 1);
+        front().LevelFinish(ELevelMode::Challenge, 1);
+        EXPECT_EQ(front().PassLevelCount_nor, c.afterWin);
+        EXPECT_EQ(front().PassLevelCount_cha, c.afterWin);
+        EXPECT_EQ(Engine::SettingsStore::Instance().GetInt("key_PassLevelCount_nor"), c.afterWin);
+        EXPECT_EQ(Engine::SettingsStore::Instance().GetInt("key_PassLevelCount_cha"), c.afterWin);
+    }
 }
 
 TEST_F(Analytics, RewardVideoEvents) {

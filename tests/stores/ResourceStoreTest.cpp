@@ -42,7 +42,10 @@ protected:
         ASSERT_TRUE(Store().Mount(_tmp / "high"));
         ASSERT_TRUE(Store().Mount(_tmp / "low"));
     }
-    void TearDown() override { Store().UnmountAll(); }
+    void TearDown() override {
+        Store().SetLanguageFolder("");
+        Store().UnmountAll();
+    }
 
     static ResourceStore& Store() { return ResourceStore::Instance(); }
     TempDir _tmp;
@@ -101,6 +104,45 @@ TEST_F(ResourceStoreTest, MissingResourceLogsItsPath) {
     EXPECT_FALSE(Store().Exists("Config/Nope"));
     EXPECT_EQ(Store().ResolvedPath("Config/Nope"), "");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A language's folder is searched first in every root, and only holds what differs: a .json in
+// it wins over a .txt outside (the folder comes before the extension order), and everything it
+// lacks comes from the shared resources.
+TEST_F(ResourceStoreTest, LanguageFolderIsSearchedFirstAndFallsBackToTheSharedResources) {
+    WriteFile(_tmp / "low/Lang/zh/Shared/Which.json", "zh");
+    WriteFile(_tmp / "high/Lang/zh/Fonts/Main.ttf", "zh font");
+    struct Case {
+        std::string_view path;
+        ResourceKind kind;
+        std::string_view shared, zh;
+    };
+    const Case cases[] = {
+        {"Shared/Which", ResourceKind::Text, "high", "zh"},
+        {"Fonts/Main", ResourceKind::Font, "font", "zh font"},
+        {"Only/Low", ResourceKind::Text, "only low", "only low"},
+    };
+    LogCapture log;
+    for (const char* folder : {"", "Lang/zh", ""}) {
+        Store().SetLanguageFolder(folder);
+        EXPECT_EQ(Store().LanguageFolder(), folder);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(folder) + " " + std::string(c.path));
+            EXPECT_EQ(Store().LoadText(c.path, c.kind).value_or("<none>"),
+                      *folder ? c.zh : c.shared);
+        }
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    // A folder that could leave the roots is refused and leaves none set.
+    Store().SetLanguageFolder("Lang/zh");
+    for (const char* bad : {"../outside", "/etc", "Lang/../.."}) {
+        Store().SetLanguageFolder(bad);
+        EXPECT_EQ(Store().LanguageFolder(), "") << bad;
+        EXPECT_EQ(Store().LoadText("Shared/Which").value_or("<none>"), "high") << bad;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Language folder refused: ../outside"));
 }
 
 TEST_F(ResourceStoreTest, PathsCannotLeaveTheRoots) {

@@ -477,3 +477,179 @@ TEST_F(SettingsStoreTest, UnwritableStoreShowsSavedProgressAndSaysOnceNothingIsS
 }
 
 }  // namespace
+
+// ---- grouped writes ----------------------------------------------------------------------------
+
+// A group's writes are readable at once, reach the file only together, and a scope inside another
+// joins it: the commit hook fires once, when the outermost scope ends.
+TEST_F(SettingsStoreTest, GroupCommitsOnceWhenTheOutermostScopeEnds) {
+    SettingsStore store(File());
+    int commits = 0;
+    store.SetCommitHook([&] { ++commits; });
+    {
+        SettingsStore::Transaction group(store);
+        store.SetInt("PlayerCoin", 300);
+        {
+            SettingsStore::Transaction inner(store);
+            store.SetString("got_skin_key0", "1001,1005,");
+            store.SetInt("cur_skin_key0", 1005);
+        }
+        EXPECT_EQ(commits, 0) << "the inner scope committed on its own";
+        EXPECT_EQ(store.GetInt("cur_skin_key0"), 1005);
+        // Another connection sees nothing of the group before its commit.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+        sqlite3_stmt* query = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM settings", -1, &query, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(query, 0), 0);
+        sqlite3_finalize(query);
+        sqlite3_close(other);
+        store.DeleteKey("cur_skin_key0");
+        store.SetInt("cur_skin_key0", 1005);
+    }
+    EXPECT_EQ(commits, 1);
+    store.SetInt("NorCurLevel", 2);
+    EXPECT_EQ(commits, 2);
+
+    SettingsStore reopened(File());
+    EXPECT_EQ(reopened.GetInt("PlayerCoin"), 300);
+    EXPECT_EQ(reopened.GetString("got_skin_key0"), "1001,1005,");
+    EXPECT_EQ(reopened.GetInt("cur_skin_key0"), 1005);
+}
+
+// A save asked for inside a group (a pause in the middle of a purchase) follows its commit.
+TEST_F(SettingsStoreTest, SaveInsideAGroupRunsAfterItsCommit) {
+    SettingsStore store(File());
+    {
+        SettingsStore::Transaction group(store);
+        store.SetInt("PlayerCoin", 10);
+        LogCapture log;
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+    EXPECT_EQ(fs::file_size(fs::path(File().string() + "-wal")), 0u);
+    fs::copy_file(File(), _tmp / "copy.db");
+    SettingsStore copy(_tmp / "copy.db");
+    EXPECT_EQ(copy.GetInt("PlayerCoin"), 10);
+}
+
+// A group that cannot be committed (the disk filled up halfway through a purchase) is rolled back
+// whole: the file keeps the state from before it. One error says so for the whole group, the
+// values stay in memory, and nothing reaches the file half.
+TEST_F(SettingsStoreTest, FailedGroupIsRolledBackWholeAndLoggedOnce) {
+    {
+        SettingsStore store(File());
+        store.SetInt("PlayerCoin", 500);
+        store.SetString("got_skin_key0", "1001,");
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        std::string failures;
+        {
+            SettingsStore store(File());
+            store.Save();  // the log is empty: any write from here on must grow a file
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            if (setrlimit(RLIMIT_FSIZE, &none) != 0) failures += "no limit; ";
+            LogCapture log;
+            {
+                SettingsStore::Transaction group(store);
+                store.SetInt("PlayerCoin", 300);
+                store.SetString("got_skin_key0", "1001,1005,");
+                store.SetInt("cur_skin_key0", 1005);
+            }
+            if (log.Count(LogLevel::Error) != 1)
+                failures += std::to_string(log.Count(LogLevel::Error)) + " errors; ";
+            if (!log.Contains(LogLevel::Error, "a group of")) failures += "no group message; ";
+            if (store.GetInt("PlayerCoin") != 300 || store.GetInt("cur_skin_key0") != 1005)
+                failures += "memory lost the group; ";
+        }
+        if (write(fds[1], failures.data(), failures.size()) < 0) _exit(3);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(report, "");
+
+    SettingsStore reopened(File());
+    EXPECT_EQ(reopened.GetInt("PlayerCoin"), 500);
+    EXPECT_EQ(reopened.GetString("got_skin_key0"), "1001,");
+    EXPECT_FALSE(reopened.HasKey("cur_skin_key0"));
+}
+
+// The crash tests' hook ends the process right after the statement it names: a group killed
+// after any of its statements but the COMMIT leaves the file as before the group; killed after
+// the COMMIT, the whole group is there.
+TEST_F(SettingsStoreTest, KillAfterAnyStatementOfAGroupLeavesItWholeOrAbsent) {
+    constexpr int kStatements = 5;  // BEGIN, three writes, COMMIT
+    for (int k = 1; k <= kStatements; ++k) {
+        SCOPED_TRACE("killed after statement " + std::to_string(k));
+        fs::remove_all(File().parent_path());
+        {
+            SettingsStore store(File());
+            store.SetInt("PlayerCoin", 500);
+        }
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SettingsStore store(File());
+            SettingsStore::KillAfterStatementForTest(k);
+            {
+                SettingsStore::Transaction group(store);
+                store.SetInt("PlayerCoin", 300);
+                store.SetString("got_skin_key0", "1001,1005,");
+                store.SetInt("cur_skin_key0", 1005);
+            }
+            _exit(2);  // the hook should have ended us
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        SettingsStore reopened(File());
+        const bool committed = k == kStatements;
+        EXPECT_EQ(reopened.GetInt("PlayerCoin"), committed ? 300 : 500);
+        EXPECT_EQ(reopened.HasKey("got_skin_key0"), committed);
+        EXPECT_EQ(reopened.HasKey("cur_skin_key0"), committed);
+    }
+}
+
+// A store whose header asks for a newer writer (its write-version byte above 2) reads as a whole
+// store, but SQLite refuses every write to it. It must take the unwritable path at once: the
+// saved progress is read, one error says nothing will be saved, and the store is not persistent.
+TEST_F(SettingsStoreTest, FileThatForbidsWritingOpensAsUnwritableWithOneMessage) {
+    {
+        SettingsStore store(File());
+        store.SetInt("PlayerCoin", 250);
+        store.Save();
+    }
+    // Switch the journal back to a rollback one (the header's bytes 18 and 19 then read 1) and
+    // raise the write version to 3.
+    MakeDatabase(File(), "PRAGMA journal_mode = DELETE;");
+    std::string bytes = ReadFile(File());
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[18] = 3;
+    WriteFile(File(), bytes);
+
+    LogCapture log;
+    SettingsStore store(File());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("PlayerCoin"), 250);
+    store.SetInt("PlayerCoin", 300);
+    store.SetString("got_skin_key0", "1001,1005,");
+    EXPECT_EQ(store.GetInt("PlayerCoin"), 300);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "nothing will be saved"));
+    EXPECT_EQ(ReadFile(File()), bytes) << "the file was changed";
+}

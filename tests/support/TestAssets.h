@@ -19,6 +19,14 @@ inline std::filesystem::path AssetsDir() {
     return dir ? std::filesystem::path(dir) : std::filesystem::path("assets");
 }
 
+// This build's generated Resources folder (WASH_BUILD_DIR/generated/Resources, set by the test
+// programs' main): models, icons and the per-language text tables.
+inline std::filesystem::path GeneratedResourcesDir() {
+    const char* dir = std::getenv("WASH_BUILD_DIR");
+    return (dir ? std::filesystem::path(dir) : std::filesystem::path("build")) / "generated" /
+           "Resources";
+}
+
 // A text source over fixed texts keyed by resource path; any other path is missing.
 inline std::function<std::optional<std::string>(std::string_view path)> TextsFromMemory(
     std::map<std::string, std::string> texts) {

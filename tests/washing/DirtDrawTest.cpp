@@ -1,12 +1,15 @@
 // The dirt's draw submission: exactly the attached and falling pieces, in listing order, with
 // their positions and rotations, whether the copy runs on one thread or is split over workers.
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "FluxFixture.h"
 #include "engine/assets/MeshData.h"
 #include "engine/render/Renderer.h"
 #include "washing/flux/DirtDrawPass.h"
+#include "washing/flux/DirtKernels.h"
 
 namespace FluxTest {
 namespace {
@@ -125,6 +128,115 @@ TEST_F(FluxFixture, DrawSkipsAWorldWithoutVisibleDirtUntilPiecesArePlaced) {
     Load("a");  // the same level again: every piece reused
     Frame();
     EXPECT_EQ(submit(), 5000u);
+}
+
+// Pieces on the far side of the model from the eye are left out, in the same copy, by the normal
+// each got from its list, turned with the piece; falling pieces and pieces without a normal are
+// always drawn, and without a view nothing is left out.
+TEST_F(FluxFixture, DrawLeavesOutAttachedPiecesFacingAwayFromTheEye) {
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    Ecs::RenderMesh look;
+    look.Mesh = renderer.RegisterMesh(std::make_shared<Engine::MeshData>());
+    // The eye on +Z, 10 units out; the pieces at the origin.
+    const float half = std::sqrt(0.5f);
+    struct Case {
+        const char* name;
+        Engine::Vec3 normal;  // at rest, in the list
+        Engine::Quat turn;    // the piece's rotation (the model's turn while attached)
+        EDirtState state;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"facing the eye", {0, 0, 1}, Engine::Quat::Identity(), EDirtState::Attach, true},
+        {"facing away", {0, 0, -1}, Engine::Quat::Identity(), EDirtState::Attach, false},
+        {"side on", {1, 0, 0}, Engine::Quat::Identity(), EDirtState::Attach, true},
+        // 0.2 of the way past side on is within the margin, 0.5 is not.
+        {"just past the outline",
+         {0.98f, 0, -0.2f},
+         Engine::Quat::Identity(),
+         EDirtState::Attach,
+         true},
+        {"well past the outline",
+         {0.866f, 0, -0.5f},
+         Engine::Quat::Identity(),
+         EDirtState::Attach,
+         false},
+        // Turned a half turn about +Y, the back comes to the front and the front goes round.
+        {"back turned to the front",
+         {0, 0, -1},
+         Engine::Quat{0, 1, 0, 0},
+         EDirtState::Attach,
+         true},
+        {"front turned away", {0, 0, 1}, Engine::Quat{0, 1, 0, 0}, EDirtState::Attach, false},
+        {"quarter turn, side to the front",
+         {-1, 0, 0},
+         Engine::Quat{0, half, 0, half},
+         EDirtState::Attach,
+         true},
+        {"falling, facing away", {0, 0, -1}, Engine::Quat::Identity(), EDirtState::Fall, true},
+        {"no normal", {0, 0, 0}, Engine::Quat::Identity(), EDirtState::Attach, true},
+    };
+    std::string list;
+    for (size_t i = 0; i < std::size(cases); ++i) list += "0,0,0;";
+    std::string normals;
+    for (const Case& c : cases)
+        normals += std::to_string(c.normal.x) + "," + std::to_string(c.normal.y) + "," +
+                   std::to_string(c.normal.z) + ";";
+    texts["LvConfig/facing"] = list;
+    texts["LvConfig/facing.normals"] = normals;
+    ASSERT_EQ(LoadAndSpawn("facing"), int(std::size(cases)));
+    em().SetComponentData(Config().DirtPrefab, look);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        em().SetComponentData(Piece(int(i)), Ecs::Rotation{cases[i].turn});
+        em().SetComponentData(Piece(int(i)), DirtMoveData{cases[i].state, {}});
+        // Told apart in the records by their x.
+        em().SetComponentData(Piece(int(i)), Ecs::Position{{float(i) * 1e-3f, 0, 0}});
+    }
+
+    DirtView view;
+    view.eye = {0, 0, 10};
+    view.cull = true;
+    DirtDrawPass pass;
+    renderer.DiscardSubmissions();
+    pass.Submit(em(), 0, view);
+    std::vector<float> drawn;
+    for (const Engine::InstanceRecord& r : renderer.SubmittedInstances())
+        drawn.push_back(r.position.x);
+    renderer.DiscardSubmissions();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const bool found = std::find(drawn.begin(), drawn.end(), float(i) * 1e-3f) != drawn.end();
+        EXPECT_EQ(found, cases[i].drawn);
+    }
+
+    // No view: everything attached or falling.
+    DirtDrawPass plain;
+    EXPECT_EQ(plain.Submit(em(), 0), std::size(cases));
+    renderer.DiscardSubmissions();
+}
+
+// Every piece of a world is on the far side: nothing is drawn, but the pass keeps looking, since
+// they come round as the model turns.
+TEST_F(FluxFixture, DrawKeepsLookingWhileEveryPieceIsOnTheFarSide) {
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    Ecs::RenderMesh look;
+    look.Mesh = renderer.RegisterMesh(std::make_shared<Engine::MeshData>());
+    texts["LvConfig/back"] = ListOf(100);
+    std::string normals;
+    for (int i = 0; i < 100; ++i) normals += "0,0,-1;";
+    texts["LvConfig/back.normals"] = normals;
+    ASSERT_EQ(LoadAndSpawn("back"), 100);
+    em().SetComponentData(Config().DirtPrefab, look);
+    DirtView view;
+    view.eye = {0, 0, 50};
+    view.cull = true;
+    DirtDrawPass pass;
+    renderer.DiscardSubmissions();
+    EXPECT_EQ(pass.Submit(em(), Spawner().Placements(), view), 0u);
+    // Half a turn: all of them face the eye now.
+    for (Ecs::Entity e : Dirt()) em().SetComponentData(e, Ecs::Rotation{{0, 1, 0, 0}});
+    EXPECT_EQ(pass.Submit(em(), Spawner().Placements(), view), 100u);
+    renderer.DiscardSubmissions();
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ struct FluxFixture : ::testing::Test {
     Ecs::World world;
     FluxController flux;
     std::map<std::string, std::string> texts;
-    int textLoads = 0;
+    int textLoads = 0;     // of point lists ("LvConfig/X")
+    int normalsLoads = 0;  // of their normals ("LvConfig/X.normals")
     int conversions = 0;
     std::vector<int> loadReports;
     int cleanReports = 0;
@@ -45,7 +46,8 @@ struct FluxFixture : ::testing::Test {
         FluxWorld::CreateSceneEntities(world);
         FluxResources res;
         res.LoadText = [this](const std::string& path) -> std::optional<std::string> {
-            ++textLoads;
+            const bool normals = path.ends_with(".normals");
+            ++(normals ? normalsLoads : textLoads);
             auto it = texts.find(path);
             if (it == texts.end()) return std::nullopt;
             return it->second;

@@ -75,6 +75,7 @@ TEST(PointListWrite, DecimalPointWhateverTheLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     std::string saved = previous ? previous : "C";
     bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    const std::string decimalPoint = std::localeconv()->decimal_point;
     std::vector<SurfacePoint> pts = {{0.25f, -1.5f, 2.75f}};
     std::string text = PointList::Write(pts);
     std::vector<SurfacePoint> back;
@@ -85,6 +86,7 @@ TEST(PointListWrite, DecimalPointWhateverTheLocale) {
     EXPECT_EQ(back, pts);
     if (!switched)
         GTEST_SKIP() << "no comma-decimal locale installed; checked in the C locale only";
+    EXPECT_EQ(decimalPoint, ",") << "the locale switched to writes numbers with a comma";
 }
 
 TEST(PointListWrite, RoundTripKeepsOrderToSevenDigits) {

@@ -1,6 +1,7 @@
 #include "FluxFixture.h"
 
 #include "engine/log/Log.h"
+#include "washing/flux/SetPointBufferSystem.h"
 
 namespace FluxTest {
 namespace {
@@ -168,6 +169,51 @@ TEST_F(Spawn, LoaderMovesOnWithoutSubscriber) {
     loader.OnConfigSerialized = Callback<int>::FromFunctor([&](int n) { serialized = n; });
     LoadAndSpawn("a");
     EXPECT_EQ(serialized, 10);
+}
+
+// Each piece gets the normal of its point from the list's normals, packed to bytes, repeated
+// with the points at a dirt scale; normals that do not match the list are refused (logged) and
+// every piece is then without one, as with a list that has none. Reused pieces get the normals of
+// their new points.
+TEST_F(Spawn, PiecesTakeTheirPointsNormals) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> normals;
+        int repeat;
+        std::vector<DirtNormal> expected;  // of the pieces, in listing order
+        bool logged;
+    };
+    const DirtNormal none{};
+    const DirtNormal up{0, 127, 0}, back{0, 0, -127}, slant{90, 0, 90};
+    const Case cases[] = {
+        {"as listed", "0,1,0;0,0,-1;0.7071,0,0.7071;", 1, {up, back, slant}, false},
+        {"repeated with the points",
+         "0,1,0;0,0,-1;0.7071,0,0.7071;",
+         2,
+         {up, back, slant, up, back, slant},
+         false},
+        {"none", std::nullopt, 1, {none, none, none}, false},
+        {"too few", "0,1,0;0,0,-1;", 1, {none, none, none}, true},
+        {"malformed", "0,1,0;;0,0,1;", 1, {none, none, none}, true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.GetExistingSystem<SetPointBufferSystem>()->Repeat = c.repeat;
+        // A new name each time: the list is read anew.
+        const std::string name = "normals" + std::to_string(round++);
+        texts["LvConfig/" + name] = "0,0,0;1,0,0;2,0,0;";
+        if (c.normals) texts["LvConfig/" + name + ".normals"] = *c.normals;
+        Engine::LogCapture log;
+        ASSERT_EQ(LoadAndSpawn(name), int(c.expected.size()));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error) > 0, c.logged);
+        for (size_t k = 0; k < c.expected.size(); ++k) {
+            const DirtNormal n = em().GetComponentData<DirtNormal>(Piece(int(k)));
+            EXPECT_EQ(n.x, c.expected[k].x) << k;
+            EXPECT_EQ(n.y, c.expected[k].y) << k;
+            EXPECT_EQ(n.z, c.expected[k].z) << k;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "modelgen/Shapes.h"
+#include "modelgen/Simplify.h"
 
 namespace ModelGen {
 namespace {
@@ -189,6 +190,10 @@ BuildResult BuildModel(std::string_view sourceText) {
         return {std::nullopt, error.text};
     }
     if (mesh.indices.empty()) return {std::nullopt, "the model has no triangles"};
+    if (root.contains("simplify")) {
+        if (root["simplify"] != "box") return {std::nullopt, "\"simplify\" must be \"box\""};
+        mesh = SimplifyToBox(mesh);
+    }
     return {std::move(mesh), {}};
 }
 

@@ -3,7 +3,10 @@
 // modelgen turns it into one vertex-coloured mesh.
 //
 // Source form:
-//   { "scale": <optional number for the whole model>, "parts": [ <part>, ... ] }
+//   { "scale": <optional number for the whole model>, "parts": [ <part>, ... ],
+//     "simplify": optional "box" }
+// "simplify" "box": the finished model becomes one 24-vertex box over its bounds, each face
+// coloured as the parts look from that side (Simplify.h), for models drawn by the thousand.
 // A part: "shape" one of box, cylinder, cone, sphere, hemisphere, capsule, torus, prism, group;
 //   "position" [x,y,z], "rotation" [x,y,z] degrees (Z, then X, then Y), "scale" [x,y,z] or a
 //   number, "color" "#rrggbb" (sRGB; stored linear) or [r,g,b] (linear), inherited by a group's

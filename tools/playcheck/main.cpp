@@ -1,10 +1,11 @@
 // playcheck: for every level given, the share of its surface points that some jet ray of the
 // water gun meets within a reach, over the gun's whole drag range and every turn of the model.
 //
-//   playcheck --scene assets/Resources/Scenes/Start.prefab --reach 0.2828
+//   playcheck --scene assets/Resources/Scenes/Start.prefab [--reach R]
 //             --level Car.glb=Car.txt [--level ...] [--tilt MIN MAX] [--side S]
 //             [--missed-out DIR]
 //
+// The reach defaults to the jet's own (washing/WashingConst.h), which the content build uses.
 // --tilt and --side narrow the ranges to what a scripted player uses (side: the share of the
 // sideways range it reaches). --missed-out writes each level's unreached points as a point list
 // (DIR/<list name>), to look at with point-tool --show. --all is the content build's check: a
@@ -32,6 +33,7 @@
 #include "point-tool/GunReach.h"
 #include "point-tool/PointNormals.h"
 #include "washing/PointList.h"
+#include "washing/WashingConst.h"
 #include "washing/flux/DirtGuide.h"
 #include "washing/flux/DirtLook.h"
 
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Water gun reach over the level point lists"};
     std::string scenePath;
     std::vector<std::string> levels;
-    float reach = 0.28284f;
+    float reach = Const::CleanReach();
     std::vector<float> tilt;
     float side = 1;
     std::string missedOut;

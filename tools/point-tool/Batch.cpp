@@ -9,9 +9,47 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "point-tool/DrawPoint.h"
+#include "point-tool/PointGrid.h"
 #include "point-tool/PointNormals.h"
+#include "washing/PointList.h"
 
 namespace PointTool {
+
+std::filesystem::path NormalsPathFor(const std::filesystem::path& list) {
+    std::filesystem::path path = list;
+    path.replace_extension();
+    return path.string() + ".normals.txt";
+}
+
+bool SaveNormals(const Engine::MeshData& mesh, std::vector<Engine::Vec3> list,
+                 const std::filesystem::path& path) {
+    SortByY(list);  // the order the list was saved in
+    const std::vector<Engine::Vec3> normals = PointNormals(mesh, list);
+    std::vector<GameLogic::Flux::SurfacePoint> rounded;
+    rounded.reserve(normals.size());
+    // Three decimals are finer than the game keeps them (a byte each) and keep the file small.
+    auto round = [](float v) { return std::round(v * 1000.0f) / 1000.0f + 0.0f; };
+    for (Engine::Vec3 n : normals) rounded.push_back({round(n.x), round(n.y), round(n.z)});
+    const std::string text = GameLogic::Flux::PointList::Write(rounded);
+    const std::filesystem::path temp = path.string() + ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out) {
+            Engine::Log::Error("point-tool: cannot write " + temp.string());
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        Engine::Log::Error("point-tool: cannot replace " + path.string() + ": " + ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
 
 BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& turns,
                         float areaMargin, const ReachFilter* reachFilter) {
@@ -30,6 +68,8 @@ BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& t
     }
     if (!reachFilter) {
         result.ok = tool.Save();
+        if (result.ok && scene.mesh)
+            result.ok = SaveNormals(*scene.mesh, tool.posList, NormalsPathFor(tool.ConfigPath()));
         result.points = tool.posList.size();
         return result;
     }
@@ -48,6 +88,8 @@ BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& t
         if (reached[i]) tool.posList.push_back(cast[i]);
     result.dropped = cast.size() - tool.posList.size();
     result.ok = tool.SaveConfig(tool.posList);
+    if (result.ok && scene.mesh)
+        result.ok = SaveNormals(*scene.mesh, tool.posList, NormalsPathFor(tool.ConfigPath()));
     result.points = tool.posList.size();
     return result;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/MeshData.h"
 #include "point-tool/AuthoringScene.h"
 #include "point-tool/GunReach.h"
 
@@ -18,7 +19,7 @@ namespace PointTool {
 // look down). With `camera` set, a point must also be seen from there at some turn of the model.
 struct ReachFilter {
     GunRig rig;
-    WashRule rule{.reach = 0.2f};
+    WashRule rule{.reach = KeepReach()};
     std::optional<Engine::Vec3> camera;
 };
 
@@ -42,7 +43,16 @@ struct BatchResult {
     size_t dropped = 0;  // points left out by the reach filter
 };
 
+// Casts the list and saves it at `out`; beside it, at NormalsPathFor(out), the surface normal of
+// each point of the list in the same order and format ("x,y,z;", three decimals), which the game
+// uses to leave out the pieces on the far side of the model.
 BatchResult RunBatch(const BatchOptions& options);
+
+// "dir/Car.txt" -> "dir/Car.normals.txt": the resource "LvConfig/Car.normals" beside the list.
+std::filesystem::path NormalsPathFor(const std::filesystem::path& list);
+// The normals of `list` (model frame, saved order: sorted as the list file is) on `mesh`.
+bool SaveNormals(const Engine::MeshData& mesh, std::vector<Engine::Vec3> list,
+                 const std::filesystem::path& path);
 
 // The casts and the save on a scene already built (the model under root at rest).
 BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& turns,

@@ -9,6 +9,7 @@
 // The rays are cast in the model's own frame: the model is taken at rest (identity, on layer
 // "LevelObj" in the active scene) and each ray is turned by the inverse of the model's yaw.
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -16,6 +17,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
+#include "washing/WashingConst.h"
 
 namespace PointTool {
 
@@ -100,7 +102,7 @@ std::vector<float> TurnWindows(const GunRig& rig, Engine::Vec3 camera,
 // level models only faces looking down were the ones left for long, while a flat top at the
 // gun's own height, which a single sampled tilt reaches, washes off with the rest.
 struct WashRule {
-    float reach = 0.2828f;  // largest distance from a jet hit to a washed piece
+    float reach = Const::CleanReach();  // largest distance from a jet hit to a washed piece
     // Share of the sampled tilts that must reach the piece (0: any that reaches).
     float minTiltShare = 0;
     // With a camera: share of the model's turns at which the piece must be both seen and
@@ -112,6 +114,13 @@ struct WashRule {
 
     static constexpr float kMinNormalY = -0.6f;
 };
+
+// The reach a new point list is cast with: a kept piece lies within the reach of half the clean
+// radius of some jet hit (about 0.2 against the jet's 0.283), so that every piece of the list
+// passes the content check's full reach with room to spare.
+inline float KeepReach() {
+    return std::sqrt(Const::CleanRadius * 0.5f);
+}
 
 // For every point (model frame) with its surface normal (PointNormals.h), whether it passes
 // `rule`; with `camera` set it must also be seen from there at some turn of the model. A point

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     app.add_option("--min-points", minPoints, "batch: cast finer until the list has this many");
     app.add_option("--max-points", maxPoints, "batch: cast coarser (up to --distance) above this");
     std::string gunRig;
-    float reach = 0.2f;
+    float reach = PointTool::KeepReach();
     app.add_option("--gun-rig", gunRig, "batch: keep only points this scene's water gun reaches");
     app.add_option("--reach", reach, "batch: largest distance from a jet hit to a kept point")
         ->check(CLI::PositiveNumber);

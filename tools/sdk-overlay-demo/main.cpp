@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "LocalizationTool/AppLanguage.h"
+#include "LocalizationTool/LocalizeManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedClick.h"
 #include "engine/log/Log.h"
@@ -151,6 +153,9 @@ int main(int argc, char** argv) {
 
     AppHost host;
     if (!host.Open(options)) return 1;
+    // The overlays' words come from the game's text table, in the locale's language.
+    LocalizationTool::ApplyAppLanguage("");
+    LocalizationTool::LocalizeManager::Instance().Initialize();
     Scene scene("SdkOverlayDemo");
     Scene::SetActive(&scene);
 

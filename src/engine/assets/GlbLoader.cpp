@@ -216,16 +216,28 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
         error = "the model has more than " + std::to_string(kMaxVertices) + " vertices";
         return false;
     }
-    // The optional attributes are dropped, not refused, when they do not match the positions.
+    // An optional attribute whose accessor is malformed (sizes that do not fit or wrap, an
+    // element type glTF does not allow) is refused as the positions are: its file is damaged or
+    // crafted, and loading the mesh without it would pass the damage off as a sound model. One
+    // that reads well but does not match the positions (another count, other components) is
+    // dropped and the mesh loads without it.
     std::vector<float> nrm, col, uv;
     int ncomps = 0, ccomps = 0, ucomps = 0;
-    std::string ignored;
-    if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end())
-        ReadFloats(model, it->second, nrm, ncomps, ignored);
-    if (auto it = prim.attributes.find("COLOR_0"); it != prim.attributes.end())
-        ReadFloats(model, it->second, col, ccomps, ignored);
-    if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end())
-        ReadFloats(model, it->second, uv, ucomps, ignored);
+    struct Optional {
+        const char* name;
+        std::vector<float>* values;
+        int* comps;
+    };
+    for (const Optional& attr :
+         {Optional{"NORMAL", &nrm, &ncomps}, Optional{"COLOR_0", &col, &ccomps},
+          Optional{"TEXCOORD_0", &uv, &ucomps}}) {
+        const auto it = prim.attributes.find(attr.name);
+        if (it == prim.attributes.end()) continue;
+        if (!ReadFloats(model, it->second, *attr.values, *attr.comps, error)) {
+            error = std::string("unreadable ") + attr.name + " data: " + error;
+            return false;
+        }
+    }
     if (ncomps != 3 || nrm.size() != n * 3) nrm.clear();
     if ((ccomps != 3 && ccomps != 4) || col.size() != n * static_cast<size_t>(ccomps)) col.clear();
     if (ucomps != 2 || uv.size() != n * 2) uv.clear();

@@ -7,9 +7,11 @@
 // material), so a model's look is entirely in its vertex colours. TEXCOORD_0 when present.
 //
 // Every size taken from the file (counts, offsets, lengths, strides) is checked without wrapping
-// against its buffer view and buffer; a file that asks for more is refused with an error naming
-// the accessor, as is one above about four million vertices, a node tree deeper than 64 levels
-// or one that reaches its nodes more than 65,536 times through shared children.
+// against its buffer view and buffer; a file that asks for more, for any attribute read
+// (optional ones included), is refused with an error naming the attribute and the accessor, as
+// is one above about four million vertices, a node tree deeper than 64 levels or one that
+// reaches its nodes more than 65,536 times through shared children. An optional attribute that
+// reads well but does not match the positions (another count) is left out.
 
 #include <cstdint>
 #include <optional>

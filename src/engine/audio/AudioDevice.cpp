@@ -36,7 +36,9 @@ bool TryOpen() {
 
 bool AudioDevice::Open() {
     DeviceState& s = State();
-    if (s.open) return true;
+    if (s.open && SDL_WasInit(SDL_INIT_AUDIO)) return true;
+    // Someone shut SDL's audio down under an open output (SDL_Quit): that output is dead.
+    if (s.open) Close();
     // Decoders load on demand as well; this only makes a missing MP3 decoder show up early.
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         Log::Warning(std::string("Audio: no MP3 decoder: ") + Mix_GetError());
@@ -57,7 +59,7 @@ bool AudioDevice::Open() {
 }
 
 bool AudioDevice::IsOpen() {
-    return State().open;
+    return State().open && SDL_WasInit(SDL_INIT_AUDIO);
 }
 
 void AudioDevice::Close() {
@@ -70,7 +72,7 @@ void AudioDevice::Close() {
 }
 
 std::string AudioDevice::DriverName() {
-    if (!State().open) return {};
+    if (!IsOpen()) return {};
     const char* name = SDL_GetCurrentAudioDriver();
     return name ? name : "";
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClipLoader.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/PinLoadedLibraries.h"
@@ -140,6 +141,9 @@ void AppHost::Close() {
         _impl->window = nullptr;
     }
     if (_impl->sdlStarted) {
+        // SDL_Quit takes the audio subsystem down under the mixer: close the output first, so
+        // the next user (another window, a test) opens a live one instead of a dead handle.
+        AudioDevice::Close();
         SDL_Quit();
         _impl->sdlStarted = false;
     }

@@ -269,12 +269,36 @@ std::string ResourceStore::ResolveLocked(std::string_view path, ResourceKind kin
         return {};
     }
     if (!_ready) return {};
+    if (!_languageFolder.empty()) {
+        for (std::string_view ext : Extensions(kind)) {
+            std::string candidate = _languageFolder + "/";
+            candidate += path;
+            candidate += ext;
+            if (IsRegularInStore(candidate)) return candidate;
+        }
+    }
     for (std::string_view ext : Extensions(kind)) {
         std::string candidate(path);
         candidate += ext;
         if (IsRegularInStore(candidate)) return candidate;
     }
     return {};
+}
+
+void ResourceStore::SetLanguageFolder(std::string_view folder) {
+    std::lock_guard lock(_mutex);
+    _languageFolder.clear();
+    if (folder.empty()) return;
+    if (!IsSafePath(folder)) {
+        Log::Error("Language folder refused: " + Printable(folder));
+        return;
+    }
+    _languageFolder = folder;
+}
+
+std::string ResourceStore::LanguageFolder() const {
+    std::lock_guard lock(_mutex);
+    return _languageFolder;
 }
 
 std::string ResourceStore::ResolvedPath(std::string_view path, ResourceKind kind) {

@@ -30,6 +30,11 @@
 // The first load mounts the defaults by itself unless the roots were set explicitly before
 // (Mount, AddRawRoot, MountDefault or UnmountAll).
 //
+// Language folder: SetLanguageFolder("Lang/zh") makes every load of a path P look for
+// "Lang/zh/P" first (in every root, with the extension order of its kind), then for P itself. So
+// a language replaces just the resources it needs (its text table, a font with its glyphs) and
+// shares the rest. Set once at start-up, before the first table or template loads.
+//
 // Safety: a path comes from data (config tables, templates) and must never reach outside the
 // mounted roots. Paths are relative, '/'-separated, without empty, "." or ".." elements,
 // backslashes, colons or NUL bytes; anything else is refused with a logged error. Symbolic links
@@ -75,6 +80,10 @@ public:
     void UnmountAll();
     std::vector<std::filesystem::path> MountedRoots() const;
     std::vector<std::filesystem::path> RawRoots() const;
+    // The folder searched first for every resource (see above); empty (the default) for none.
+    // A folder that breaks the path rule is refused (logged) and leaves none set.
+    void SetLanguageFolder(std::string_view folder);
+    std::string LanguageFolder() const;
 
     std::optional<std::string> LoadText(std::string_view path,
                                         ResourceKind kind = ResourceKind::Text);
@@ -109,6 +118,7 @@ private:
     bool _configured = false;  // roots were chosen (explicitly or by the defaults)
     std::vector<std::filesystem::path> _roots;
     std::vector<std::filesystem::path> _rawRoots;
+    std::string _languageFolder;
 };
 
 }  // namespace Engine

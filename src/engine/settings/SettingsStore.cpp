@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -43,6 +45,17 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
 constexpr const char* kLoad = "SELECT key, value, typeof(value) FROM settings";
+
+// The crash tests' hook: statements counted since it was set, and the one after which the
+// process kills itself (0: never).
+std::atomic<int> gStatements{0};
+std::atomic<int> gKillAfter{0};
+
+void AfterStatement() {
+    const int n = gStatements.fetch_add(1) + 1;
+    const int k = gKillAfter.load();
+    if (k > 0 && n >= k) std::raise(SIGKILL);
+}
 
 enum class Fault {
     None,
@@ -198,6 +211,9 @@ struct SettingsStore::Db {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
 
     Db() = default;
     Db(const Db&) = delete;
@@ -206,6 +222,9 @@ struct SettingsStore::Db {
         sqlite3_finalize(upsert);
         sqlite3_finalize(remove);
         sqlite3_finalize(removeAll);
+        sqlite3_finalize(begin);
+        sqlite3_finalize(commit);
+        sqlite3_finalize(rollback);
         // Closing the last connection checkpoints the log into the file.
         sqlite3_close_v2(db);
     }
@@ -365,10 +384,25 @@ OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<Db>& out, 
     if (!access.write) return {};
     if ((rc = sqlite3_prepare_v2(h, kUpsert, -1, &db->upsert, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(h, kDelete, -1, &db->remove, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v2(h, kDeleteAll, -1, &db->removeAll, nullptr)) != SQLITE_OK) {
+        (rc = sqlite3_prepare_v2(h, kDeleteAll, -1, &db->removeAll, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(h, "BEGIN IMMEDIATE", -1, &db->begin, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(h, "COMMIT", -1, &db->commit, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(h, "ROLLBACK", -1, &db->rollback, nullptr)) != SQLITE_OK) {
         values.clear();
         return FaultFrom(h, rc);
     }
+    // A file may read as a whole store and still refuse every write: SQLite opens a database
+    // whose header asks for a newer writer (its write-version byte above 2) for reading only,
+    // and says so only at the first write. A write rolled back here finds that out now, so such
+    // a file takes the unwritable path below instead of failing at every write of the session.
+    if ((rc = sqlite3_exec(h, "BEGIN IMMEDIATE; PRAGMA user_version = 1;", nullptr, nullptr,
+                           nullptr)) != SQLITE_OK) {
+        OpenResult result{Fault::Unavailable, sqlite3_errmsg(h)};
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        values.clear();
+        return result;
+    }
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     // Only now, with the file known to be a whole store, may it be changed: a file that is moved
     // aside must stay as it was found.
     if (mode.empty() && (rc = QueryText(h, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
@@ -507,18 +541,57 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return _values.find(key) != _values.end();
 }
 
-void SettingsStore::SetInt(std::string_view key, int32_t value) {
+void SettingsStore::SetCommitHook(std::function<void()> hook) {
     std::lock_guard lock(_mutex);
-    Value v(value);
-    Write(key, v);
-    _values.insert_or_assign(std::string(key), std::move(v));
+    _commitHook = std::move(hook);
+}
+
+void SettingsStore::KillAfterStatementForTest(int k) {
+    gStatements.store(0);
+    gKillAfter.store(k);
+}
+
+int SettingsStore::StatementsSinceHookForTest() {
+    return gStatements.load();
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value) {
+    {
+        std::lock_guard lock(_mutex);
+        Value v(value);
+        Write(key, v);
+        _values.insert_or_assign(std::string(key), std::move(v));
+    }
+    NotifyCommit();
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(_mutex);
-    Value v(std::in_place_type<std::string>, value);
-    Write(key, v);
-    _values.insert_or_assign(std::string(key), std::move(v));
+    {
+        std::lock_guard lock(_mutex);
+        Value v(std::in_place_type<std::string>, value);
+        Write(key, v);
+        _values.insert_or_assign(std::string(key), std::move(v));
+    }
+    NotifyCommit();
+}
+
+void SettingsStore::Run(sqlite3_stmt* stmt, const std::string& what) {
+    const int rc = sqlite3_step(stmt);
+    AfterStatement();
+    if (rc == SQLITE_DONE) {
+        if (_groupOpen) {
+            ++_groupWrites;
+        } else {
+            _commitPending = true;
+        }
+    } else if (_groupOpen) {
+        if (_groupError.empty()) _groupError = what + " (" + sqlite3_errmsg(_db->db) + ")";
+    } else {
+        Log::Error("Settings store " + _file.string() + ": " + what + " (" +
+                   sqlite3_errmsg(_db->db) + ")");
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
 }
 
 void SettingsStore::Write(std::string_view key, const Value& value) {
@@ -530,45 +603,121 @@ void SettingsStore::Write(std::string_view key, const Value& value) {
     } else {
         BindText(s, 2, std::get<std::string>(value));
     }
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) {
-        Log::Error("Settings store " + _file.string() + ": cannot write key \"" + std::string(key) +
-                   "\" (" + sqlite3_errmsg(_db->db) + ")");
-    }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    Run(s, "cannot write key \"" + std::string(key) + "\"");
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-    std::lock_guard lock(_mutex);
-    auto it = _values.find(key);
-    if (it == _values.end()) return;
-    _values.erase(it);
-    if (!_db) return;
-    sqlite3_stmt* s = _db->remove;
-    BindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_DONE) {
-        Log::Error("Settings store " + _file.string() + ": cannot delete key \"" +
-                   std::string(key) + "\" (" + sqlite3_errmsg(_db->db) + ")");
+    {
+        std::lock_guard lock(_mutex);
+        auto it = _values.find(key);
+        if (it == _values.end()) return;
+        _values.erase(it);
+        if (!_db) return;
+        sqlite3_stmt* s = _db->remove;
+        BindText(s, 1, key);
+        Run(s, "cannot delete key \"" + std::string(key) + "\"");
     }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    NotifyCommit();
 }
 
 void SettingsStore::DeleteAll() {
-    std::lock_guard lock(_mutex);
-    _values.clear();
-    if (!_db) return;
-    if (sqlite3_step(_db->removeAll) != SQLITE_DONE) {
-        Log::Error("Settings store " + _file.string() + ": cannot delete all keys (" +
-                   sqlite3_errmsg(_db->db) + ")");
+    {
+        std::lock_guard lock(_mutex);
+        _values.clear();
+        if (!_db) return;
+        Run(_db->removeAll, "cannot delete all keys");
     }
-    sqlite3_reset(_db->removeAll);
+    NotifyCommit();
+}
+
+void SettingsStore::BeginGroup() {
+    std::lock_guard lock(_mutex);
+    if (_groupDepth++ > 0 || !_db) return;
+    _groupWrites = 0;
+    _groupError.clear();
+    const int rc = sqlite3_step(_db->begin);
+    AfterStatement();
+    sqlite3_reset(_db->begin);
+    if (rc == SQLITE_DONE) {
+        _groupOpen = true;
+        // The debug lines mark a group's bounds in the log, for reading a crashed run's log.
+        Log::Debug("Settings store: group begins");
+        return;
+    }
+    // Without a transaction the group's writes still reach the file, each in its own commit as
+    // outside a group: a lock held elsewhere must not cost the values themselves.
+    Log::Error("Settings store " + _file.string() + ": cannot start a group of writes (" +
+               sqlite3_errmsg(_db->db) + "); its writes are committed one by one");
+}
+
+void SettingsStore::EndGroup() {
+    {
+        std::lock_guard lock(_mutex);
+        if (_groupDepth <= 0) return;
+        if (--_groupDepth > 0 || !_groupOpen) return;
+        _groupOpen = false;
+        bool committed = false;
+        if (_groupError.empty()) {
+            const int rc = sqlite3_step(_db->commit);
+            AfterStatement();
+            sqlite3_reset(_db->commit);
+            committed = rc == SQLITE_DONE;
+            if (!committed)
+                _groupError = std::string("commit failed (") + sqlite3_errmsg(_db->db) + ")";
+        }
+        if (!committed) {
+            sqlite3_step(_db->rollback);
+            sqlite3_reset(_db->rollback);
+            // One message for the group, and the file keeps the state from before it.
+            Log::Error("Settings store " + _file.string() + ": a group of " +
+                       std::to_string(_groupWrites) + " writes is not saved: " + _groupError +
+                       "; the values are kept in memory only");
+        } else {
+            Log::Debug("Settings store: group committed");
+            if (_groupWrites > 0) _commitPending = true;
+        }
+        _groupError.clear();
+        if (_saveAfterGroup) {
+            _saveAfterGroup = false;
+            SaveLocked();
+        }
+    }
+    NotifyCommit();
+}
+
+void SettingsStore::NotifyCommit() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(_mutex);
+        if (!_commitPending || _groupOpen) return;
+        _commitPending = false;
+        hook = _commitHook;
+    }
+    if (hook) hook();
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : _store(store) {
+    _store.BeginGroup();
+}
+
+SettingsStore::Transaction::Transaction() : Transaction(SettingsStore::Instance()) {}
+
+SettingsStore::Transaction::~Transaction() {
+    _store.EndGroup();
 }
 
 bool SettingsStore::Save() {
     std::lock_guard lock(_mutex);
     if (!_db) return false;
+    // A checkpoint cannot run inside the group's own transaction; it follows the commit.
+    if (_groupOpen) {
+        _saveAfterGroup = true;
+        return true;
+    }
+    return SaveLocked();
+}
+
+bool SettingsStore::SaveLocked() {
     // In WAL mode with synchronous NORMAL a checkpoint syncs the log, copies it into the file and
     // syncs the file: afterwards every commit survives a power cut too.
     Statement s;

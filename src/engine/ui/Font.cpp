@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <stb_truetype.h>
@@ -104,6 +105,12 @@ bool Font::Pack(int w, int h, int& x, int& y) {
 const Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
     int index = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(codepoint));
+    // Line breaks and other control characters are never drawn, so only visible ones count.
+    if (index == 0 && codepoint >= 0x20 && _missingLogged.insert(codepoint).second) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codepoint));
+        Log::Error("Font " + _name + ": no glyph for " + hex + "; drawn as the missing-glyph box");
+    }
     uint64_t key = GlyphKey(index, pixelSize);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
 

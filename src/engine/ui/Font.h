@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
@@ -46,7 +47,7 @@ public:
     const std::string& Name() const { return _name; }
     FontMetrics Metrics(int pixelSize) const;
     // The glyph of a code point at a pixel size (rasterised on first use); a code point the font
-    // lacks gives the font's missing-glyph box.
+    // lacks gives the font's missing-glyph box, and logs an error once per code point and font.
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
     // Pen advance in pixels, without rasterising (for measuring).
     float Advance(uint32_t codepoint, int pixelSize) const;
@@ -89,6 +90,7 @@ private:
     int _dirtyBegin = 0, _dirtyEnd = 0;
     bool _resized = true;
     bool _fullLogged = false;
+    std::unordered_set<uint32_t> _missingLogged;
     TextureHandle _texture = kNoHandle;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Engine::UI {
 namespace {
@@ -23,8 +24,40 @@ float RangeWidth(Font& font, const std::vector<uint32_t>& cps, size_t b, size_t 
     return w;
 }
 
-// Splits into lines; maxWidth <= 0 means no wrapping.
+// Ideographs, kana and full-width forms: text in these scripts has no spaces, and a line may
+// break between any two of its characters.
+bool IsCjk(uint32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Closing punctuation that must stay on the line of the character before it.
+constexpr uint32_t kNoLineStart[] = {0xFF0C, 0x3002, 0x3001, 0xFF01, 0xFF1F, 0xFF1B, 0xFF1A,
+                                     0xFF09, 0x300D, 0x300F, 0x300B, 0x3009, 0x3011, 0x2026,
+                                     0xFF05, 0x201D, 0x2019, 0x30FC, ',',    '.',    '!',
+                                     '?',    ';',    ':',    ')',    '%'};
+// Opening punctuation that must stay on the line of the character after it.
+constexpr uint32_t kNoLineEnd[] = {0xFF08, 0x300C, 0x300E, 0x300A, 0x3008,
+                                   0x3010, 0x201C, 0x2018, '('};
+
+template <size_t N>
+bool OneOf(const uint32_t (&set)[N], uint32_t c) {
+    return std::find(std::begin(set), std::end(set), c) != std::end(set);
+}
+
+// True when a line may end between `before` and `after` without a space: next to a CJK
+// character, unless punctuation forbids it.
+bool CanBreakBetween(uint32_t before, uint32_t after) {
+    if (OneOf(kNoLineStart, after) || OneOf(kNoLineEnd, before)) return false;
+    return IsCjk(before) || IsCjk(after);
+}
+
+// Splits into lines; maxWidth <= 0 means no wrapping. A line breaks at the last space, or
+// between the last two CJK characters that may be split, before the first character that does
+// not fit; with neither, right before that character.
 std::vector<Line> BreakLines(Font& font, const std::vector<uint32_t>& cps, float maxWidth, int px) {
+    constexpr size_t kNone = std::string_view::npos;
     std::vector<Line> lines;
     size_t i = 0, n = cps.size();
     while (true) {
@@ -38,15 +71,21 @@ std::vector<Line> BreakLines(Font& font, const std::vector<uint32_t>& cps, float
                 break;
             }
             float w = 0;
-            size_t j = lineBegin, lastBreak = std::string_view::npos;
+            size_t j = lineBegin;
+            size_t breakEnd = kNone, breakNext = kNone;  // the last place the line may end
             bool broke = false;
             while (j < paraEnd) {
                 float a = Advance(font, cps, j, px);
-                if (cps[j] == ' ') lastBreak = j;
+                if (cps[j] == ' ') {
+                    breakEnd = j;
+                    breakNext = j + 1;
+                } else if (j > lineBegin && CanBreakBetween(cps[j - 1], cps[j])) {
+                    breakEnd = breakNext = j;
+                }
                 if (w + a > maxWidth && cps[j] != ' ' && j > lineBegin) {
-                    size_t end = lastBreak != std::string_view::npos ? lastBreak : j;
+                    size_t end = breakEnd != kNone ? breakEnd : j;
                     lines.push_back({lineBegin, end, 0});
-                    lineBegin = lastBreak != std::string_view::npos ? lastBreak + 1 : j;
+                    lineBegin = breakNext != kNone ? breakNext : j;
                     while (lineBegin < paraEnd && cps[lineBegin] == ' ') ++lineBegin;
                     broke = true;
                     break;

@@ -1,9 +1,10 @@
 #pragma once
-// Lays out UTF-8 text in a rectangle: lines broken at '\n' and, when wrapping, at spaces (a word
-// wider than the rectangle breaks between characters), aligned on one of nine anchors, lines cut
-// off below the rectangle when truncating, and optionally the largest font size that fits
-// (best fit). Works in screen pixels (font size × pixel scale) for crisp glyphs and returns
-// quads in local canvas units.
+// Lays out UTF-8 text in a rectangle: lines broken at '\n' and, when wrapping, at spaces or
+// between CJK characters (never before closing punctuation such as "，" or "。", never after
+// opening punctuation such as "（"; a word wider than the rectangle breaks between characters),
+// aligned on one of nine anchors, lines cut off below the rectangle when truncating, and
+// optionally the largest font size that fits (best fit). Works in screen pixels (font size ×
+// pixel scale) for crisp glyphs and returns quads in local canvas units.
 
 #include <string_view>
 #include <vector>

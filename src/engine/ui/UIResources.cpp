@@ -11,6 +11,14 @@ UIResources& UIResources::Instance() {
     return instance;
 }
 
+std::string UIResources::LocalizedText(int32_t id) const {
+    if (!_textLookup) {
+        Log::Error("UI text " + std::to_string(id) + " asked for before the text table was loaded");
+        return {};
+    }
+    return _textLookup(id);
+}
+
 SpriteRef UIResources::LoadSprite(std::string_view path) {
     if (auto it = _sprites.find(path); it != _sprites.end()) return it->second;
     SpriteRef result;

@@ -22,7 +22,12 @@ void ReadTextProperties(Text& t, const json& p, TemplateContext& ctx, std::strin
         t.SetFont(f);
     else
         ctx.Error(std::string(typeName) + ": font \"" + fontPath + "\" cannot be loaded");
-    t.SetText(TJ::String(p, "text", "", &ctx));
+    // Player-facing texts name their table entry ("textId"); "text" is for texts the code fills
+    // in (numbers) and for tools' templates.
+    if (p.contains("textId"))
+        t.SetText(UIResources::Instance().LocalizedText(TJ::Int(p, "textId", 0, &ctx)));
+    else
+        t.SetText(TJ::String(p, "text", "", &ctx));
     t.SetFontSize(TJ::Int(p, "fontSize", 40, &ctx));
     static const char* const kAnchors[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
                                            "MiddleLeft", "MiddleCenter", "MiddleRight",

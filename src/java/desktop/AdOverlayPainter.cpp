@@ -17,10 +17,26 @@ int Px(float v) {
     return std::max(1, static_cast<int>(std::lround(v)));
 }
 
+// The overlays' words, by id in the game's text table (the stand-in shows them in the player's
+// language like the game's own screens).
+constexpr int32_t kTextBadge = 301, kTextBannerTitle = 302, kTextBannerLine = 303;
+constexpr int32_t kTextAdvertisement = 304, kTextInterstitial = 305, kTextInterstitialVideo = 306;
+constexpr int32_t kTextCreative = 307, kTextClose = 308;
+constexpr int32_t kTextQuitQuestion = 309, kTextProgressSaved = 310, kTextYes = 311, kTextNo = 312;
+constexpr int32_t kTextRewardedVideo = 313, kTextRewardIn = 314, kTextClosingLoses = 315;
+
+std::string Words(int32_t id) {
+    return UI::UIResources::Instance().LocalizedText(id);
+}
+
 std::string KindLabel(const std::string& adKind) {
-    if (adKind == "INTERSTITIAL_VIDEO") return "Interstitial video";
-    if (adKind == "INTERSTITIAL") return "Interstitial";
-    return adKind;
+    return Words(adKind == "INTERSTITIAL_VIDEO" ? kTextInterstitialVideo : kTextInterstitial);
+}
+
+// "{0}" in `pattern` replaced by `value`.
+std::string Format(std::string pattern, const std::string& value) {
+    if (size_t at = pattern.find("{0}"); at != std::string::npos) pattern.replace(at, 3, value);
+    return pattern;
 }
 
 }  // namespace
@@ -93,15 +109,16 @@ void AdOverlayPainter::DrawBanner(const BannerOverlay& banner) {
     const float badgeH = strip.h * 0.42f, badgeW = badgeH * 1.45f;
     const Box badge{strip.x + 14 * u, strip.y + (strip.h - badgeH) * 0.5f, badgeW, badgeH};
     Sliced(_panel, badge, Hex(0xF39C12), badgeH / 96.0f);
-    Label(_bold, "AD", badge, Px(badgeH * 0.5f), UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
+    Label(_bold, Words(kTextBadge), badge, Px(badgeH * 0.5f), UI::TextAnchor::MiddleCenter,
+          Hex(0xFFFFFF));
 
     const float textX = badge.x + badge.w + 12 * u;
     const Box close = ToBox(banner.close);
     const Box text{textX, strip.y, std::max(0.0f, close.x - textX - 8 * u), strip.h};
     const float line = strip.h * 0.5f;
-    Label(_bold, "Ad \u2014 Banner", {text.x, text.y + strip.h * 0.12f, text.w, line},
+    Label(_bold, Words(kTextBannerTitle), {text.x, text.y + strip.h * 0.12f, text.w, line},
           Px(strip.h * 0.3f), UI::TextAnchor::MiddleLeft, Hex(0x2C3E50));
-    Label(_regular, "Desktop SDK stand-in", {text.x, text.y + strip.h * 0.5f, text.w, line * 0.7f},
+    Label(_regular, Words(kTextBannerLine), {text.x, text.y + strip.h * 0.5f, text.w, line * 0.7f},
           Px(strip.h * 0.19f), UI::TextAnchor::MiddleLeft, Hex(0x7F8C8D));
 
     DrawCloseMark(banner.close, Hex(0x95A5A6), Hex(0xFFFFFF));
@@ -113,11 +130,11 @@ void AdOverlayPainter::DrawInterstitial(const FullScreenOverlay& o) {
 
     const Box card = ToBox(AdOverlays::InterstitialCard());
     Sliced(_panel, card, Hex(0xFFFFFF), 0.55f * u);
-    Label(_bold, "Advertisement", {card.x, card.y + 26 * u, card.w, 50 * u}, Px(36 * u),
+    Label(_bold, Words(kTextAdvertisement), {card.x, card.y + 26 * u, card.w, 50 * u}, Px(36 * u),
           UI::TextAnchor::MiddleCenter, Hex(0x2C3E50));
-    std::string sub = KindLabel(o.adKind);
-    if (!o.eventType.empty()) sub += " \u00B7 " + o.eventType;
-    Label(_regular, sub, {card.x, card.y + 78 * u, card.w, 28 * u}, Px(19 * u),
+    // The event type the game opened it with stays in the SDK trace: it is a code word, not a
+    // text for the player.
+    Label(_regular, KindLabel(o.adKind), {card.x, card.y + 78 * u, card.w, 28 * u}, Px(19 * u),
           UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
 
     // The "creative": a tinted picture frame with a play mark.
@@ -131,11 +148,12 @@ void AdOverlayPainter::DrawInterstitial(const FullScreenOverlay& o) {
           {picture.x + (picture.w - icon) * 0.5f, picture.y + picture.h * 0.42f - icon * 0.5f, icon,
            icon},
           Hex(0x5DADE2));
-    Label(_bold, "Your ad here", {picture.x, picture.y + picture.h * 0.72f, picture.w, 36 * u},
-          Px(24 * u), UI::TextAnchor::MiddleCenter, Hex(0x2E86C1));
+    Label(_bold, Words(kTextCreative),
+          {picture.x, picture.y + picture.h * 0.72f, picture.w, 36 * u}, Px(24 * u),
+          UI::TextAnchor::MiddleCenter, Hex(0x2E86C1));
 
     Sliced(_button, button, Hex(0xFFFFFF), button.h / 128.0f);
-    Label(_bold, "Close", {button.x, button.y - 3 * u, button.w, button.h}, Px(32 * u),
+    Label(_bold, Words(kTextClose), {button.x, button.y - 3 * u, button.w, button.h}, Px(32 * u),
           UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
 
     DrawCloseMark(o.close, Hex(0xFFFFFF, 0.22f), Hex(0xFFFFFF));
@@ -146,18 +164,19 @@ void AdOverlayPainter::DrawExitConfirm(const FullScreenOverlay& o) {
     Fill({0, 0, _width, _height}, Hex(0x000000, 0.55f));
     const Box card = ToBox(AdOverlays::ExitCard());
     Sliced(_panel, card, Hex(0xFFFFFF), 0.55f * u);
-    Label(_bold, "Quit the game?", {card.x, card.y + 28 * u, card.w, 56 * u}, Px(38 * u),
+    Label(_bold, Words(kTextQuitQuestion), {card.x, card.y + 28 * u, card.w, 56 * u}, Px(38 * u),
           UI::TextAnchor::MiddleCenter, Hex(0x2C3E50));
-    Label(_regular, o.note, {card.x, card.y + 88 * u, card.w, 30 * u}, Px(20 * u),
-          UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
+    Label(_regular, o.note.empty() ? Words(kTextProgressSaved) : o.note,
+          {card.x, card.y + 88 * u, card.w, 30 * u}, Px(20 * u), UI::TextAnchor::MiddleCenter,
+          Hex(0x7F8C8D));
     // Yes (quit) is the quiet, grey choice; No (stay) the bright button a thumb lands on.
     const Box yes = ToBox(o.button), no = ToBox(o.second);
     Sliced(_panel, yes, Hex(0xDCE3EA), yes.h / 110.0f);
-    Label(_bold, "Yes", {yes.x, yes.y - 3 * u, yes.w, yes.h}, Px(30 * u),
+    Label(_bold, Words(kTextYes), {yes.x, yes.y - 3 * u, yes.w, yes.h}, Px(30 * u),
           UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
     Sliced(_button, no, Hex(0xFFFFFF), no.h / 128.0f);
-    Label(_bold, "No", {no.x, no.y - 3 * u, no.w, no.h}, Px(30 * u), UI::TextAnchor::MiddleCenter,
-          Hex(0xFFFFFF));
+    Label(_bold, Words(kTextNo), {no.x, no.y - 3 * u, no.w, no.h}, Px(30 * u),
+          UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
     DrawCloseMark(o.close, Hex(0xFFFFFF, 0.22f), Hex(0xFFFFFF));
 }
 
@@ -167,11 +186,8 @@ void AdOverlayPainter::DrawRewardedVideo(const FullScreenOverlay& o, float total
 
     const float icon = 84 * u;
     Image(_video, {cx - icon * 0.5f, _height * 0.2f - icon * 0.5f, icon, icon}, Hex(0xF5B041));
-    Label(_bold, "Rewarded video", {0, _height * 0.27f, _width, 50 * u}, Px(38 * u),
+    Label(_bold, Words(kTextRewardedVideo), {0, _height * 0.27f, _width, 50 * u}, Px(38 * u),
           UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
-    if (!o.eventType.empty())
-        Label(_regular, "for " + o.eventType, {0, _height * 0.27f + 50 * u, _width, 28 * u},
-              Px(19 * u), UI::TextAnchor::MiddleCenter, Hex(0xAAB7B8));
 
     // The countdown: whole seconds left, rounded up, so it never shows 0 while it plays.
     const int seconds = static_cast<int>(std::ceil(std::max(o.remaining, 0.0f)));
@@ -179,7 +195,7 @@ void AdOverlayPainter::DrawRewardedVideo(const FullScreenOverlay& o, float total
     Image(_disc, {cx - disc * 0.5f, cy - disc * 0.5f, disc, disc}, Hex(0xFFFFFF, 0.08f));
     Label(_bold, std::to_string(seconds), {0, cy - disc * 0.5f, _width, disc}, Px(120 * u),
           UI::TextAnchor::MiddleCenter, Hex(0xFFFFFF));
-    Label(_regular, "Reward in " + std::to_string(seconds) + " s",
+    Label(_regular, Format(Words(kTextRewardIn), std::to_string(seconds)),
           {0, cy + disc * 0.5f + 14 * u, _width, 30 * u}, Px(22 * u), UI::TextAnchor::MiddleCenter,
           Hex(0xD5DBDB));
 
@@ -193,7 +209,7 @@ void AdOverlayPainter::DrawRewardedVideo(const FullScreenOverlay& o, float total
     if (done > 0)
         Sliced(_panel, {bar.x, bar.y, std::max(barH, barW * done), barH}, Hex(0xF5B041), rounding);
 
-    Label(_regular, "Closing now loses the reward", {0, _height * 0.9f, _width, 26 * u}, Px(17 * u),
+    Label(_regular, Words(kTextClosingLoses), {0, _height * 0.9f, _width, 26 * u}, Px(17 * u),
           UI::TextAnchor::MiddleCenter, Hex(0x7F8C8D));
     DrawCloseMark(o.close, Hex(0xFFFFFF, 0.18f), Hex(0xFFFFFF));
 }

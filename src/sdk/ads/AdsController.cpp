@@ -5,6 +5,7 @@
 #include "Config/CommonFunction.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/GameClock.h"
+#include "framework/counter/StoredCounter.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
 #include "framework/scheduler/Scheduler.h"
@@ -29,7 +30,7 @@ AdsController::~AdsController() {
 }
 
 void AdsController::Initialize() {
-    _passNorLvCount = Engine::SettingsStore::Instance().GetInt(key_passLvCount, 0);
+    _passNorLvCount = StoredCounter::Load(key_passLvCount);
     _adBtnControl = std::make_unique<AdsLogic::ADBtnControl>();
     _adTriggers.clear();
     _adTriggers.push_back(std::make_unique<AdsLogic::ADTrigger_LvSuccess>(this));
@@ -52,7 +53,8 @@ void AdsController::OnNorLevelWin() {
 }
 
 void AdsController::TriggerADEvent(EADTrigger trigger) {
-    if (trigger == EADTrigger::NorLvWin) SetPassNorLvCount(_passNorLvCount + 1);
+    if (trigger == EADTrigger::NorLvWin)
+        SetPassNorLvCount(StoredCounter::SaturatingAdd(_passNorLvCount, 1));
     for (auto& t : _adTriggers) t->TriggerADEvent(trigger);
 }
 

@@ -1,6 +1,7 @@
 #include "sdk/analytics/GameAnalyticsManager.h"
 
 #include "engine/settings/SettingsStore.h"
+#include "framework/counter/StoredCounter.h"
 #include "sdk/analytics/AnalyticsPlatform_Rozeza.h"
 
 std::string EnumName(UIType ui) {
@@ -16,20 +17,19 @@ std::string EnumName(UIType ui) {
 }
 
 void GameAnalyticsManager::Initialize() {
-    auto& store = Engine::SettingsStore::Instance();
-    PassLevelCount_nor = store.GetInt(key_PassLevelCount_nor, 0);
-    PassLevelCount_cha = store.GetInt(key_PassLevelCount_cha, 0);
+    PassLevelCount_nor = StoredCounter::Load(key_PassLevelCount_nor);
+    PassLevelCount_cha = StoredCounter::Load(key_PassLevelCount_cha);
     analyticsPlatform = std::make_unique<MGameAnalytics::AnalyticsPlatform_Rozeza>();
     analyticsPlatform->Initialize();
 }
 
 void GameAnalyticsManager::AddPassCount_Nor() {
-    ++PassLevelCount_nor;
+    PassLevelCount_nor = StoredCounter::SaturatingAdd(PassLevelCount_nor, 1);
     Engine::SettingsStore::Instance().SetInt(key_PassLevelCount_nor, PassLevelCount_nor);
 }
 
 void GameAnalyticsManager::AddPassCount_Cha() {
-    ++PassLevelCount_cha;
+    PassLevelCount_cha = StoredCounter::SaturatingAdd(PassLevelCount_cha, 1);
     Engine::SettingsStore::Instance().SetInt(key_PassLevelCount_cha, PassLevelCount_cha);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Config/LevelData.h"
+#include "engine/settings/SettingsStore.h"
 #include "framework/formatter/StringFormatter.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
@@ -75,6 +76,8 @@ void ChaLevelItem::BtnEvnt_ADUnlock() {
 }
 
 void ChaLevelItem::OnUnlockVideoWatched(uint32_t lvid) {
+    // The unlock and whatever its listeners store: one group.
+    Engine::SettingsStore::Transaction group;
     if (LevelControl_Cha* cha = LevelManager::Instance().LvControl_Cha()) cha->UnlockLevel(lvid);
     MessageCenter::SendMessage(MessageID::UI_CHALEVEL_UNLOCK_LV, lvid);
 }

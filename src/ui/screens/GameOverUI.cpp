@@ -8,9 +8,12 @@
 #include "economy/PlayerData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/ui/UIResources.h"
+#include "framework/counter/StoredCounter.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
+#include "levels/LevelConst.h"
 #include "levels/LevelControl_Cha.h"
 #include "levels/LevelManager.h"
 #include "sdk/ads/AdsController.h"
@@ -258,9 +261,9 @@ void GameOverUI::ShowChaProgress() {
     }
 
     const int32_t old = cha->CurProgress();
-    cha->SetCurProgress(old + ChaProgressPerLv);
+    cha->SetCurProgress(StoredCounter::SaturatingAdd(old, Const::ChaProgressPerLv));
     const float from = static_cast<float>(old) / 100.0f;
-    const float to = std::clamp(from + ChaProgressPerLv / 100.0f, 0.0f, 1.0f);
+    const float to = std::clamp(from + Const::ChaProgressPerLv / 100.0f, 0.0f, 1.0f);
     const bool full = to >= 1.0f;
 
     OnProgressStep(from);
@@ -295,16 +298,20 @@ void GameOverUI::PayOnce(int32_t amount) {
 }
 
 void GameOverUI::BtnEvnt_ADGet() {
+    Engine::SettingsStore::Transaction group;
     _hasGetMulti = true;
-    PayOnce(SettlementMultiple * _coinNum);
+    PayOnce(Const::SettlementMultiple * _coinNum);
     SetRewardButton(Btn_ADGet.Get(), false, "", nullptr);
     // The line shows what was paid, and the buttons below move up into the video button's place.
-    if (Txt_CoinNum) Txt_CoinNum->SetText("+" + std::to_string(SettlementMultiple * _coinNum));
+    if (Txt_CoinNum)
+        Txt_CoinNum->SetText("+" + std::to_string(Const::SettlementMultiple * _coinNum));
     PunchCoins();
     CloseVideoGap(true);
 }
 
 void GameOverUI::BtnEvnt_Back() {
+    // The payout and what the way back to the menu stores (its listeners' counters): one group.
+    Engine::SettingsStore::Transaction group;
     if (!_hasGetMulti) PayOnce(_coinNum);
     if (IGameFlow* flow = UIManager::Instance().GameFlow())
         flow->BackToMenu(EBackToMenuType::Settlement);
@@ -312,6 +319,7 @@ void GameOverUI::BtnEvnt_Back() {
 }
 
 void GameOverUI::BtnEvnt_Next() {
+    Engine::SettingsStore::Transaction group;
     if (!_hasGetMulti) PayOnce(_coinNum);
     if (IGameFlow* flow = UIManager::Instance().GameFlow()) flow->ToNextLevel();
     MessageCenter::SendMessage<bool>(MessageID::UI_GAMEOVER_NEXT, _isNormalLv);

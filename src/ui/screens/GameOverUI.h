@@ -22,8 +22,6 @@
 class GameOverUI : public GameOverUIBase {
 public:
     static constexpr std::string_view NAME = "GameOverUI";
-    static constexpr int32_t ChaProgressPerLv = 30;
-    static constexpr int32_t SettlementMultiple = 5;
     static constexpr int kButtonDelaySeconds = 2;
     static constexpr float kProgressSeconds = 1.0f;
     // The card slides up from below the screen when it opens, in canvas units and seconds.

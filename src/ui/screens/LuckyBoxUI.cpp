@@ -6,6 +6,7 @@
 #include "economy/SkinManager.h"
 #include "economy/reward/RewardWindowManager.h"
 #include "engine/log/Log.h"
+#include "engine/settings/SettingsStore.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
 #include "sdk/AdConst.h"
@@ -44,15 +45,18 @@ void LuckyBoxUI::OnShow(const UIArgs& paras) {
     _coinNum = 0;
     const bool valid = ReadArgs(paras);
     RewardScreenFx::ShowPreview(RImg_RawImage.Get(), RewardPreview::ShowBox());
+    bool videoShown = false;
     if (valid) {
-        RewardScreenFx::SetRewardButton(Btn_ADGet.Get(), ERewardVideoScene::LuckyBox, true,
-                                        std::string(Const::DefaultADParam),
-                                        [this] { BtnEvnt_ADGet(); });
+        videoShown = RewardScreenFx::SetRewardButton(Btn_ADGet.Get(), ERewardVideoScene::LuckyBox,
+                                                     true, std::string(Const::DefaultADParam),
+                                                     [this] { BtnEvnt_ADGet(); });
     } else {
         Engine::Log::Error("LuckyBoxUI: opened without a box type and its prize", NAME);
         RewardScreenFx::SetRewardButton(Btn_ADGet.Get(), ERewardVideoScene::LuckyBox, false, "",
                                         nullptr);
     }
+    // Without a video to watch, giving up is the only way out: no waiting for it.
+    if (!videoShown && _btnDelay) _btnDelay->ShowNow();
     _pop.Kill();
     _pop = RewardScreenFx::PopIn(Tran_UIRoot ? Tran_UIRoot->Find("Image") : nullptr);
 }
@@ -62,15 +66,15 @@ void LuckyBoxUI::BtnEvnt_ADGet() {
     // One prize per showing: a second video requested before the window closed pays nothing.
     if (_seeAD || !ui.IsTheUIShowing(NAME)) return;
     _seeAD = true;
+    // The prize and whatever the screens it opens write reach the file as one group.
+    Engine::SettingsStore::Transaction group;
     ui.CloseGameUI(NAME);
     if (_boxType == ELuckyBoxType::Coin) {
         PlayerData::Instance().AddCoin(_coinNum);
         ui.ShowGameUI("GetRewardUI", {ERewardType::Coin, _coinNum});
         return;
     }
-    SkinManager& skins = SkinManager::Instance();
-    skins.UnlockSkin(_data.skinType, _data.skinData->ID);
-    skins.SetCurSkin(_data.skinType, _data.skinData->ID);
+    SkinManager::Instance().UnlockSkinAndSetCurrent(_data.skinType, _data.skinData->ID);
     MessageCenter::SendMessage(MessageID::CHECK_SKIN_CHANGE_GUN);
     ui.ShowGameUI("GetRewardUI", {ERewardType::GunSkin, _data.skinData});
 }

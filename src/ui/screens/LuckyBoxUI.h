@@ -1,8 +1,9 @@
 #pragma once
 // The lucky box window: a closed box offered for one rewarded video. The box holds what the
 // reward window manager picked (coins or a skin); the player learns which only on the prize
-// screen. The give-up button appears DelayGiveUp seconds late. Closing the window without the
-// video hands the settlement over to the ad that was deferred for it.
+// screen. The give-up button appears DelayGiveUp seconds late, or at once when no video is ready
+// (it is then the only way out). Closing the window without the video hands the settlement over
+// to the ad that was deferred for it.
 
 #include <cstdint>
 #include <memory>

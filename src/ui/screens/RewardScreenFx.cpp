@@ -15,13 +15,12 @@ constexpr float kPopFrom = 0.6f;
 constexpr float kPopSeconds = 0.35f;
 }  // namespace
 
-void SetRewardButton(UIButton* button, ERewardVideoScene scene, bool state,
+bool SetRewardButton(UIButton* button, ERewardVideoScene scene, bool state,
                      const std::string& param, AdsLogic::RewardAction reward) {
     AdsController* ads = AdsController::Instance();
-    if (ads && button)
-        ads->SetRewardAdBtn(button, scene, state, param, std::move(reward));
-    else if (button && !state)
-        button->SetButtonVisible(false);
+    if (ads && button) return ads->SetRewardAdBtn(button, scene, state, param, std::move(reward));
+    if (button && !state) button->SetButtonVisible(false);
+    return false;
 }
 
 Engine::Tween PopIn(Engine::Transform* panel) {

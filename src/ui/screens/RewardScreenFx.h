@@ -23,8 +23,8 @@ class RawImage;
 namespace RewardScreenFx {
 
 // Registers (state true) or removes (false) the video button of `scene`; without an ad placement
-// the button is only hidden.
-void SetRewardButton(UIButton* button, ERewardVideoScene scene, bool state,
+// the button is only hidden. True when the button is registered and shown (a video is ready).
+bool SetRewardButton(UIButton* button, ERewardVideoScene scene, bool state,
                      const std::string& param, AdsLogic::RewardAction reward);
 // Scales `panel` from 0.6 to full size with a small overshoot over 0.35 s of game time; the
 // returned tween is tied to the panel.

@@ -7,6 +7,7 @@
 #include "economy/SkinManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/settings/SettingsStore.h"
 #include "ui/dynamic/UIDynamic.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ShopUI.h"
@@ -109,6 +110,9 @@ void ShopUI_GunSkinObj::CoinBuyItem(ShopItem* cell) {
     if (!cell || !cell->Data) return;
     PlayerData& coins = PlayerData::Instance();
     if (coins.CoinNum() < cell->Data->GetWayParam) return;
+    // The coins spent, the skin owned and equipped: one commit, so no crash keeps the one
+    // without the other.
+    Engine::SettingsStore::Transaction group;
     coins.ReduceCoin(cell->Data->GetWayParam);
     UnlockItem(cell);
 }
@@ -119,9 +123,7 @@ void ShopUI_GunSkinObj::ADBuyItem(ShopItem* cell) {
 
 void ShopUI_GunSkinObj::UnlockItem(ShopItem* cell) {
     if (!cell || !cell->Data) return;
-    SkinManager& skins = SkinManager::Instance();
-    skins.UnlockSkin(_skinType, cell->Data->ID);
-    skins.SetCurSkin(_skinType, cell->Data->ID);
+    SkinManager::Instance().UnlockSkinAndSetCurrent(_skinType, cell->Data->ID);
     cell->RefreshItemState();
     SelectItem(cell);
 }
@@ -133,9 +135,7 @@ void ShopUI_GunSkinObj::UnlockAfterVideo(const Engine::Ref<ShopItem>& cell, uint
     }
     // The list gave the cell to another skin while the video played: own and equip the skin,
     // then refill the cells in view from the new ids.
-    SkinManager& skins = SkinManager::Instance();
-    skins.UnlockSkin(_skinType, id);
-    skins.SetCurSkin(_skinType, id);
+    SkinManager::Instance().UnlockSkinAndSetCurrent(_skinType, id);
     _equipID = _selectID = id;
     if (const auto* record = Assets::Config::ConfigManger::Instance().GunSkinData.GetData(id))
         _shopUI->ShowSkin(_skinType, record->SourceName);

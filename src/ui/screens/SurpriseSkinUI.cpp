@@ -6,6 +6,7 @@
 #include "economy/SkinManager.h"
 #include "economy/reward/RewardWindowManager.h"
 #include "engine/log/Log.h"
+#include "engine/settings/SettingsStore.h"
 #include "framework/message/MessageCenter.h"
 #include "framework/message/MessageID.h"
 #include "sdk/RozezaConfig.h"
@@ -24,19 +25,22 @@ void SurpriseSkinUI::OnShow(const UIArgs& paras) {
     _seeAD = false;
     const auto* data = paras.empty() ? nullptr : std::any_cast<RewardWindowSkinData>(&paras[0]);
     _data = data ? *data : RewardWindowSkinData{};
+    bool videoShown = false;
     if (_data.skinData) {
         RewardScreenFx::ShowPreview(
             RImg_RawImage.Get(),
             RewardPreview::ShowSkin(_data.skinType, _data.skinData->SourceName));
-        RewardScreenFx::SetRewardButton(Btn_ADGet.Get(), ERewardVideoScene::SurpriseSkin, true,
-                                        std::to_string(_data.skinData->ID),
-                                        [this] { BtnEvnt_ADGet(); });
+        videoShown = RewardScreenFx::SetRewardButton(
+            Btn_ADGet.Get(), ERewardVideoScene::SurpriseSkin, true,
+            std::to_string(_data.skinData->ID), [this] { BtnEvnt_ADGet(); });
     } else {
         Engine::Log::Error("SurpriseSkinUI: opened without a skin", NAME);
         RewardScreenFx::ShowPreview(RImg_RawImage.Get(), Engine::kNoHandle);
         RewardScreenFx::SetRewardButton(Btn_ADGet.Get(), ERewardVideoScene::SurpriseSkin, false, "",
                                         nullptr);
     }
+    // Without a video to watch, giving up is the only way out: no waiting for it.
+    if (!videoShown && _btnDelay) _btnDelay->ShowNow();
     _pop.Kill();
     _pop = RewardScreenFx::PopIn(Tran_UIRoot ? Tran_UIRoot->Find("Image") : nullptr);
 }
@@ -45,9 +49,8 @@ void SurpriseSkinUI::BtnEvnt_ADGet() {
     // One prize per showing: a second video requested before the window closed pays nothing.
     if (!_data.skinData || _seeAD || !UIManager::Instance().IsTheUIShowing(NAME)) return;
     _seeAD = true;
-    SkinManager& skins = SkinManager::Instance();
-    skins.UnlockSkin(_data.skinType, _data.skinData->ID);
-    skins.SetCurSkin(_data.skinType, _data.skinData->ID);
+    Engine::SettingsStore::Transaction group;
+    SkinManager::Instance().UnlockSkinAndSetCurrent(_data.skinType, _data.skinData->ID);
     MessageCenter::SendMessage(MessageID::CHECK_SKIN_CHANGE_GUN);
     UIManager& ui = UIManager::Instance();
     ui.CloseGameUI(NAME);

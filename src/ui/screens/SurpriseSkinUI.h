@@ -1,8 +1,8 @@
 #pragma once
 // The surprise skin window: one gun skin the player does not own, shown as its 3D model and
 // offered for one rewarded video. A watched video unlocks and equips it at once and opens the
-// prize screen. The give-up button appears DelayGiveUp seconds late; giving up hands the
-// settlement over to the ad that was deferred for it.
+// prize screen. The give-up button appears DelayGiveUp seconds late, or at once when no video is
+// ready; giving up hands the settlement over to the ad that was deferred for it.
 
 #include <memory>
 #include <string_view>

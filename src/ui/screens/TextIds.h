@@ -8,12 +8,12 @@
 namespace TextIds {
 
 // The praise word over a won level's result card; one is picked per showing.
-inline constexpr std::array<int32_t, 4> kPraise = {2001, 2002, 2003, 2004};
+inline constexpr std::array<int32_t, 4> kPraise = {144, 145, 146, 147};
 // The turn hint shown when nothing has come off for a while on a clean side.
-inline constexpr int32_t kTurnHint = 2101;
+inline constexpr int32_t kTurnHint = 181;
 // The in-game home button's question.
-inline constexpr int32_t kLeaveTitle = 2201, kLeaveNote = 2202, kLeaveYes = 2203, kLeaveNo = 2204;
-// The line under the quit question: while a level is played / otherwise.
-inline constexpr int32_t kQuitRestartsLevel = 2205, kQuitProgressSaved = 2206;
+inline constexpr int32_t kLeaveTitle = 182, kLeaveNote = 183, kLeaveYes = 184, kLeaveNo = 185;
+// The line under the quit question while a level is played (otherwise the stand-in's own).
+inline constexpr int32_t kQuitRestartsLevel = 316;
 
 }  // namespace TextIds

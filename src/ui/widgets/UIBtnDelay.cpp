@@ -22,6 +22,11 @@ void UIBtnDelay::Show() {
     Scheduler::Instance().AddTimer(static_cast<float>(_showTimer), false, ShowCallback());
 }
 
+void UIBtnDelay::ShowNow() {
+    Scheduler::Instance().RemoveTimer(ShowCallback());
+    OnShowTime();
+}
+
 void UIBtnDelay::Close() {
     if (Engine::GameObject* go = _closeBtn.Get()) go->SetActive(false);
     Scheduler::Instance().RemoveTimer(ShowCallback());

@@ -28,6 +28,9 @@ public:
 
     // Hides the button now and shows it again after the delay.
     void Show();
+    // Shows the button at once (easing in) and cancels the pending appearance: a window whose
+    // only other way out is missing must not keep the player waiting.
+    void ShowNow();
     // Hides the button and cancels the pending appearance.
     void Close();
 

@@ -23,7 +23,9 @@ bool WashProgressBar::HasSource() {
 }
 
 float WashProgressBar::Fraction(WashProgress progress) {
-    if (progress.threshold <= 0) return 0;
+    // A level of one piece has threshold 0 (99 % of 1, rounded down) and is won by its first
+    // release, so a release against threshold 0 is a full bar; nothing released reads empty.
+    if (progress.threshold <= 0) return progress.released > 0 ? 1.0f : 0.0f;
     return std::clamp(static_cast<float>(progress.released) / progress.threshold, 0.0f, 1.0f);
 }
 

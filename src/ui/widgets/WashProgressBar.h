@@ -22,8 +22,10 @@
 #include "engine/ui/Text.h"
 
 struct WashProgress {
-    int32_t released = 0;   // pieces washed off in this play
-    int32_t threshold = 0;  // pieces that complete the level (0: nothing loaded)
+    int32_t released = 0;  // pieces washed off in this play
+    // Pieces that complete the level: 0 when nothing is loaded, and also for a level of one
+    // piece, whose first release wins.
+    int32_t threshold = 0;
 };
 
 class WashProgressBar : public Engine::ComponentBase<WashProgressBar> {
@@ -36,7 +38,8 @@ public:
     // An empty function disconnects the source.
     static void SetSource(Source source);
     static bool HasSource();
-    // released / threshold clamped to 0..1; 0 without a threshold.
+    // released / threshold clamped to 0..1; with threshold 0, 1 once a piece is released and 0
+    // before.
     static float Fraction(WashProgress progress);
 
     // The filled image and the optional percent label (template references "fill", "label").

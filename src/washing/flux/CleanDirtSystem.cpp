@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "washing/WashingConst.h"
 #include "washing/flux/DirtKernels.h"
 #include "washing/flux/DirtMoveSystem.h"
 #include "washing/flux/FluxQueries.h"
@@ -51,7 +52,7 @@ void CleanDirtSystem::OnUpdate() {
 
     auto trigger = _fluxEvnt->GetEventTrigger();
     const Engine::Vec3 hit = record->position;
-    const float radius = CleanRadius;
+    const float radius = Const::CleanRadius;
     if (motion) {
         const float deltaTime = motion->deltaTime, angle = motion->angle;
         Dependency = Ecs::ScheduleParallel(

@@ -20,9 +20,6 @@ public:
         bool fall = false;
     };
 
-    // Squared distance below which a hit releases a piece (compared as is, not squared).
-    static constexpr float CleanRadius = 0.08f;
-
     Extend::Event::Callback<> OnDirtClean;  // once per released piece
     bool CleanAll = false;                  // park everything in the next update
 

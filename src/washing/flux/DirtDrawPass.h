@@ -1,7 +1,10 @@
 #pragma once
 // Hands the dirt that can be seen to the renderer, once per frame: attached and falling pieces.
 // Parked (OutOfSight) and fallen (FallComplete) pieces are not submitted, so they cost neither
-// upload nor vertex work.
+// upload nor vertex work; given a view (DirtView), neither are the attached pieces on the far
+// side of the model, which it hides: about half of them, and vertex work is what a software
+// rasteriser (or a phone) pays for per piece. They are skipped in the same copy, by the normal
+// each piece got from its list (DirtNormal), turned with the piece.
 //
 // Every piece is made from the world's one dirt template (SpawnDirtSystem) and all of them go
 // when the template changes (FluxController), so every piece has the template's look and the
@@ -16,6 +19,7 @@
 
 #include "ecs/EntityManager.h"
 #include "ecs/Transforms.h"
+#include "washing/flux/DirtKernels.h"
 #include "washing/flux/FluxComponents.h"
 
 namespace GameLogic::Flux {
@@ -29,23 +33,30 @@ public:
     // Submits this frame's visible dirt; returns the number of pieces submitted. `placements`
     // is SpawnDirtSystem::Placements(): when the last frame had no visible piece and nothing has
     // been placed since, none can have become visible, and the pass costs nothing (a won level).
-    size_t Submit(Ecs::EntityManager& em, uint64_t placements);
+    // With `view.cull`, the attached pieces facing away from `view.eye` are left out as well.
+    size_t Submit(Ecs::EntityManager& em, uint64_t placements, const DirtView& view = {});
 
 private:
-    size_t Copy(Ecs::EntityManager& em);
+    struct Counts {
+        size_t drawn = 0;
+        size_t live = 0;  // attached or falling, drawn or not
+    };
+    Counts Copy(Ecs::EntityManager& em, const DirtView& view);
 
     struct ChunkRows {
         const Ecs::Position* pos;
         const Ecs::Rotation* rot;
         const DirtMoveData* move;
-        int count;     // rows to copy
-        size_t first;  // where the chunk's first drawn row goes
-        bool all;      // every row is drawn: the copy need not read the states again
+        const DirtNormal* normal;  // null where the rows have none
+        int count;                 // rows to copy
+        size_t first;              // where the chunk's first drawn row goes
+        int live;                  // attached or falling rows
+        bool all;                  // every row is drawn: the copy need not read the states again
     };
     Ecs::EntityQuery _dirt;
     Ecs::EntityQuery _configs;
     std::vector<ChunkRows> _chunks;
-    bool _noneVisible = false;  // the last frame drew nothing...
+    bool _noneVisible = false;  // the last frame had no attached or falling piece...
     uint64_t _placements = 0;   // ...with this many placements
 };
 

@@ -509,16 +509,91 @@ inline bool IsDirtVisible(EDirtState state) {
     return static_cast<uint32_t>(state) <= static_cast<uint32_t>(EDirtState::Fall);
 }
 
-// The drawn pieces of the first `count` rows: how many, and the row after the last one.
+// A unit normal as DirtNormal's bytes (rounded, clamped to -127..127).
+inline DirtNormal PackNormal(Engine::Vec3 n) {
+    auto pack = [](float v) {
+        const float s = std::round(v * 127.0f);
+        return int8_t(s > 127.0f ? 127.0f : (s < -127.0f ? -127.0f : s));
+    };
+    return {pack(n.x), pack(n.y), pack(n.z), 0};
+}
+
+// Where the pieces are seen from, for leaving out those on the model's far side. A piece sits
+// on a closed surface; where that surface faces away from the eye, the model itself stands
+// between the two. Pieces stick out of the surface, though, and the normals are the surface's at
+// the point, so the ones just past the outline still show: a piece is left out only when its
+// normal points away from the eye by more than `margin` (the cosine to the line of sight below
+// -margin). 0.3 keeps every piece within 17 degrees past the outline, about two rows of pieces
+// beyond a right-angled edge, which the screenshots of every level show to be enough.
+struct DirtView {
+    Engine::Vec3 eye;
+    float margin = 0.3f;
+    bool cull = false;  // false: every attached piece is drawn
+};
+
+// Whether an attached piece at `p`, turned by `q` with the model, faces away from the eye by
+// more than the margin. Its normal is turned by the same rotation as the piece (attached pieces
+// turn with the model, so `q` is the model's turn). The bytes need no scaling: the test compares
+// cos^2 with margin^2 after bringing both sides to the normal's length. No normal (all zero):
+// never away. No branch, so it sits in the copy loop as a select.
+inline bool FacesAway(Engine::Vec3 p, Engine::Quat q, DirtNormal packed, Engine::Vec3 eye,
+                      float marginSq) {
+    const float nx = packed.x, ny = packed.y, nz = packed.z;
+    // n' = n + w t + u x t with u = (q.x, q.y, q.z), t = 2 (u x n).
+    const float tx = 2.0f * (q.y * nz - q.z * ny);
+    const float ty = 2.0f * (q.z * nx - q.x * nz);
+    const float tz = 2.0f * (q.x * ny - q.y * nx);
+    const float wx = nx + q.w * tx + (q.y * tz - q.z * ty);
+    const float wy = ny + q.w * ty + (q.z * tx - q.x * tz);
+    const float wz = nz + q.w * tz + (q.x * ty - q.y * tx);
+    const float dx = eye.x - p.x, dy = eye.y - p.y, dz = eye.z - p.z;
+    const float along = wx * dx + wy * dy + wz * dz;
+    const float n2 = nx * nx + ny * ny + nz * nz;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    return (along < 0.0f) & (along * along > marginSq * n2 * d2);
+}
+
+// Whether row `i` is drawn under `view`: attached and falling pieces are, less the attached ones
+// on the far side. Falling pieces have left the surface: they are always drawn.
+inline bool IsDirtDrawn(const Ecs::Position* __restrict pos, const Ecs::Rotation* __restrict rot,
+                        const DirtMoveData* __restrict move, const DirtNormal* __restrict normal,
+                        int i, const DirtView& view, float marginSq) {
+    const EDirtState state = move[i].DirtState;
+    const bool away = view.cull && state == EDirtState::Attach &&
+                      FacesAway(pos[i].Value, rot[i].Value, normal[i], view.eye, marginSq);
+    return IsDirtVisible(state) & !away;
+}
+
+// The rows of a chunk that are drawn: how many, the row after the last one, and how many are
+// attached or falling at all (drawn or on the far side).
 struct VisibleRows {
     int count = 0;
     int end = 0;
+    int live = 0;
 };
 inline VisibleRows CountVisibleDirt(const DirtMoveData* __restrict move, int count) {
     VisibleRows v;
     for (int i = 0; i < count; ++i) {
         const bool drawn = IsDirtVisible(move[i].DirtState);
         v.count += int(drawn);
+        v.end = drawn ? i + 1 : v.end;
+    }
+    v.live = v.count;
+    return v;
+}
+// The same under a view: `normal` may be null when `view.cull` is false.
+inline VisibleRows CountDrawnDirt(const Ecs::Position* __restrict pos,
+                                  const Ecs::Rotation* __restrict rot,
+                                  const DirtMoveData* __restrict move,
+                                  const DirtNormal* __restrict normal, int count,
+                                  const DirtView& view) {
+    if (!view.cull || !normal) return CountVisibleDirt(move, count);
+    const float marginSq = view.margin * view.margin;
+    VisibleRows v;
+    for (int i = 0; i < count; ++i) {
+        const bool drawn = IsDirtDrawn(pos, rot, move, normal, i, view, marginSq);
+        v.count += int(drawn);
+        v.live += int(IsDirtVisible(move[i].DirtState));
         v.end = drawn ? i + 1 : v.end;
     }
     return v;
@@ -537,6 +612,21 @@ inline int CopyVisibleDirt(const Ecs::Position* __restrict pos, const Ecs::Rotat
         out[k].position = pos[i].Value;
         out[k].rotation = rot[i].Value;
         k += int(IsDirtVisible(move[i].DirtState));
+    }
+    return k;
+}
+// The same under a view, in the same pass: the far side's pieces are skipped as the hidden
+// ones are. `normal` may be null when `view.cull` is false.
+inline int CopyDrawnDirt(const Ecs::Position* __restrict pos, const Ecs::Rotation* __restrict rot,
+                         const DirtMoveData* __restrict move, const DirtNormal* __restrict normal,
+                         int count, const DirtView& view, Engine::InstanceRecord* __restrict out) {
+    if (!view.cull || !normal) return CopyVisibleDirt(pos, rot, move, count, out);
+    const float marginSq = view.margin * view.margin;
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        out[k].position = pos[i].Value;
+        out[k].rotation = rot[i].Value;
+        k += int(IsDirtDrawn(pos, rot, move, normal, i, view, marginSq));
     }
     return k;
 }

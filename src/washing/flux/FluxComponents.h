@@ -40,9 +40,23 @@ struct DirtMoveData {
 };
 static_assert(sizeof(DirtMoveData) == 16);
 
+// Which way the model's surface faces under a piece: the unit normal at its point, in the
+// model's frame at rest, as signed bytes (127 stands for 1). All zero when the list came without
+// normals: such a piece is never taken for one on the far side. Four bytes: the precision of a
+// byte is far finer than the margin the draw pass allows (DirtView).
+struct DirtNormal {
+    int8_t x = 0, y = 0, z = 0;
+    int8_t unused = 0;
+};
+static_assert(sizeof(DirtNormal) == 4);
+
 // The point list in use, its loading stage and the template dirt pieces are made from.
 struct SurfacePointConfig : Ecs::ManagedComponent {
     std::optional<std::string> ConfigTxt;  // none: the list resource was missing (or parsed)
+    // The surface normals of the list's points, one "x,y,z;" entry per point in the list's own
+    // format, from the file the content build writes beside the list; none when there is none
+    // (the pieces are then all drawn). Dropped with ConfigTxt once parsed.
+    std::optional<std::string> NormalsTxt;
     // The point buffer holds this list, parsed: its text has been dropped, and loading the same
     // list again takes the points from the buffer. Cleared whenever a new text is put in.
     bool ListParsed = false;
@@ -56,6 +70,12 @@ struct Tag_PointBuff {};
 // One point of the current list; element i is point i.
 struct PointBufferElement : Ecs::BufferElement {
     Engine::Vec3 Value;
+};
+
+// The surface normal of point i of the current list, packed, on the same entity; empty when the
+// list came without normals.
+struct PointNormalElement : Ecs::BufferElement {
+    DirtNormal Value;
 };
 
 // The current water hit, written in place by the controller on the main thread.

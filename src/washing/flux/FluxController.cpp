@@ -11,6 +11,8 @@ namespace GameLogic::Flux {
 namespace {
 constexpr const char* kDirtTemplatePath = "Prefabs/Dirt/Cube";
 constexpr const char* kTag = "Flux";
+// The normals of list "LvConfig/X" are the resource "LvConfig/X.normals" (SurfacePointConfig).
+constexpr const char* kNormalsSuffix = ".normals";
 }  // namespace
 
 bool FluxController::Initialize(Ecs::World& world, FluxResources resources) {
@@ -120,6 +122,8 @@ void FluxController::CheckRefreshConfig() {
     _curConfigName = _configName;
     std::string path = "LvConfig/" + _configName.value_or("");
     _fluxConfig->ConfigTxt = _resources.LoadText ? _resources.LoadText(path) : std::nullopt;
+    _fluxConfig->NormalsTxt =
+        _resources.LoadText ? _resources.LoadText(path + kNormalsSuffix) : std::nullopt;
     _fluxConfig->ListParsed = false;
     if (!_fluxConfig->ConfigTxt)
         Engine::Log::Error("FluxHandler: missing surface point list " + path, kTag);

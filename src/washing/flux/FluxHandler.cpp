@@ -2,9 +2,11 @@
 
 #include "ecs/ChunkJob.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/scene/GameObject.h"
 #include "engine/templates/TemplateStore.h"
 #include "washing/flux/DirtLook.h"
 #include "washing/flux/FluxComponents.h"
@@ -74,7 +76,13 @@ void FluxHandler::SubmitDraw() {
     // A level's dirt shows once all of it is in place, together with its model.
     if (!_controller.DirtInPlace()) return;
     const SpawnDirtSystem* spawner = world->GetExistingSystem<SpawnDirtSystem>();
-    _dirtPass.Submit(world->GetEntityManager(), spawner ? spawner->Placements() : 0);
+    // Seen by the main camera: the pieces on the model's far side from it are left out.
+    DirtView view;
+    if (const Engine::Camera* camera = Engine::Camera::Main()) {
+        view.eye = camera->transform()->Position();
+        view.cull = true;
+    }
+    _dirtPass.Submit(world->GetEntityManager(), spawner ? spawner->Placements() : 0, view);
     _renderPass.Submit(world->GetEntityManager());
     _guide.Step(world->GetEntityManager(), _guideTime);
 }

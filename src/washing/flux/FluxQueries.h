@@ -13,6 +13,13 @@ inline Ecs::EntityQuery DirtWriteQuery(Ecs::EntityManager& em) {
                                  Ecs::ReadWrite<Ecs::Rotation>(), Ecs::ReadWrite<DirtMoveData>()});
 }
 
+// Every dirt piece with all that a spawn sets, its normal included.
+inline Ecs::EntityQuery DirtSpawnQuery(Ecs::EntityManager& em) {
+    return em.CreateEntityQuery({Ecs::ReadOnly<Tag_Dirt>(), Ecs::ReadWrite<Ecs::Position>(),
+                                 Ecs::ReadWrite<Ecs::Rotation>(), Ecs::ReadWrite<DirtMoveData>(),
+                                 Ecs::ReadWrite<DirtNormal>()});
+}
+
 inline Ecs::EntityQuery ConfigQuery(Ecs::EntityManager& em) {
     return em.CreateEntityQuery({Ecs::ReadWrite<SurfacePointConfig>()});
 }

@@ -35,9 +35,10 @@ void CreateSceneEntities(Ecs::World& world) {
 }
 
 Ecs::Entity CreateDirtTemplate(Ecs::EntityManager& em, const Ecs::RenderMesh& look) {
-    auto archetype = em.CreateArchetype(
-        {Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(), Ecs::TypeOf<Ecs::Position>(),
-         Ecs::TypeOf<Ecs::Rotation>(), Ecs::TypeOf<Ecs::RenderMesh>(), Ecs::TypeOf<Ecs::Prefab>()});
+    auto archetype = em.CreateArchetype({Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(),
+                                         Ecs::TypeOf<Ecs::Position>(), Ecs::TypeOf<Ecs::Rotation>(),
+                                         Ecs::TypeOf<DirtNormal>(), Ecs::TypeOf<Ecs::RenderMesh>(),
+                                         Ecs::TypeOf<Ecs::Prefab>()});
     Ecs::Entity prefab = em.CreateEntity(archetype);
     em.SetComponentData(prefab, look);
     return prefab;

@@ -6,7 +6,9 @@
 // an error and leaves the stage at ReadConfig, so it is tried (and fails) again every frame.
 // With Repeat above 1 every list parsed is repeated that many times with a small jitter
 // (PointList::Repeat) before it goes into the buffer: the systems see a level that many times
-// denser.
+// denser. The list's normals (SurfacePointConfig.NormalsTxt), when there are as many as points,
+// go packed into a second buffer on the same entity (PointNormalElement), repeated with the
+// points; otherwise (logged when they do not match) that buffer is left empty.
 
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "ecs/System.h"
 #include "framework/event/Callback.h"
 #include "washing/PointList.h"
+#include "washing/flux/FluxComponents.h"
 
 namespace GameLogic::Flux {
 
@@ -29,9 +32,14 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Fills the normals buffer for a list of `listPoints` points (0: the list did not parse).
+    void StoreNormals(Ecs::EntityManager& em, SurfacePointConfig& config, size_t listPoints);
+
+private:
     Ecs::Entity _bufferEntity;
-    std::vector<SurfacePoint> _points;  // parse scratch, released once the buffer has the points
-    std::vector<Ecs::Entity> _configs;  // this frame's configuration entities, storage kept
+    std::vector<SurfacePoint> _points;   // parse scratch, released once the buffer has the points
+    std::vector<SurfacePoint> _normals;  // the same for the normals
+    std::vector<Ecs::Entity> _configs;   // this frame's configuration entities, storage kept
 };
 
 }  // namespace GameLogic::Flux

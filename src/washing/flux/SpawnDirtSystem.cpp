@@ -13,7 +13,7 @@ namespace GameLogic::Flux {
 Ecs::Entity FindPointBufferEntity(Ecs::EntityManager& em, const char* system);
 
 void SpawnDirtSystem::OnCreate() {
-    _dirt = DirtWriteQuery(GetEntityManager());
+    _dirt = DirtSpawnQuery(GetEntityManager());
 }
 
 void SpawnDirtSystem::OnUpdate() {
@@ -46,6 +46,11 @@ void SpawnDirtSystem::OnUpdate() {
         // buffer per batch cost 12 MB at a million points).
         auto points = em.GetBuffer<PointBufferElement>(_bufferEntity).AsSpan();
         const int n = int(points.size());
+        // Point i's normal, or none (all zero) when the list came without them.
+        auto normals = em.GetBuffer<PointNormalElement>(_bufferEntity).AsSpan();
+        auto normalOf = [&normals](int i) {
+            return size_t(i) < normals.size() ? normals[size_t(i)].Value : DirtNormal{};
+        };
 
         ++_placements;
         // Reuse: the first r pieces in listing order take points 0..r-1, the rest are parked.
@@ -57,12 +62,14 @@ void SpawnDirtSystem::OnUpdate() {
                 Ecs::Position* pos = chunk.Write<Ecs::Position>();
                 Ecs::Rotation* rot = chunk.Write<Ecs::Rotation>();
                 DirtMoveData* move = chunk.Write<DirtMoveData>();
+                DirtNormal* normal = chunk.Write<DirtNormal>();
                 for (int i = 0; i < chunk.Count(); ++i) {
                     int k = first + i;
                     bool used = k < n;
                     pos[i].Value = used ? points[size_t(k)].Value : OUT_SIGHT_POS;
                     rot[i].Value = Engine::Quat::Identity();
                     move[i] = DirtMoveData{used ? EDirtState::Attach : EDirtState::OutOfSight, {}};
+                    normal[i] = normalOf(k);
                 }
             });
         }
@@ -80,11 +87,13 @@ void SpawnDirtSystem::OnUpdate() {
             em.Instantiate(config->DirtPrefab, e - s, _created);
             // New entities may have moved buffer storage: read the points again.
             points = em.GetBuffer<PointBufferElement>(_bufferEntity).AsSpan();
+            normals = em.GetBuffer<PointNormalElement>(_bufferEntity).AsSpan();
             for (int i = s; i < e; ++i) {
                 Ecs::Entity piece = _created[size_t(i - s)];
                 em.SetComponentData(piece, Ecs::Position{points[size_t(i)].Value});
                 em.SetComponentData(piece, Ecs::Rotation{Engine::Quat::Identity()});
                 em.SetComponentData(piece, DirtMoveData{EDirtState::Attach, {}});
+                em.SetComponentData(piece, normalOf(i));
             }
         }
         _pointindex = e;

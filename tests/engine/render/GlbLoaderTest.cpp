@@ -73,6 +73,17 @@ std::vector<uint8_t> MakeGlb(bool withColors,
     return out;
 }
 
+// A TEXCOORD_0 attribute on accessor 3 (normalised byte pairs over the colour bytes), whose
+// count `count` the case chooses.
+void AddTexcoords(nlohmann::json& d, uint64_t count) {
+    d["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] = 3;
+    d["accessors"].push_back({{"bufferView", 2},
+                              {"componentType", 5121},
+                              {"normalized", true},
+                              {"count", count},
+                              {"type", "VEC2"}});
+}
+
 TEST(GlbLoader, BakesNodeTransformsColoursAndNormals) {
     std::vector<uint8_t> glb = MakeGlb(true);
     std::string error;
@@ -91,6 +102,16 @@ TEST(GlbLoader, BakesNodeTransformsColoursAndNormals) {
     ASSERT_EQ(mesh->colors.size(), 3u);
     EXPECT_EQ(mesh->colors[0], Color(1, 0, 0, 1));
     EXPECT_EQ(mesh->colors[1], Color(0, 0, 0, 1));
+}
+
+TEST(GlbLoader, ReadsWellFormedTextureCoordinates) {
+    const std::vector<uint8_t> glb = MakeGlb(true, [](nlohmann::json& d) { AddTexcoords(d, 3); });
+    std::string error;
+    auto mesh = LoadGlb(glb.data(), glb.size(), "Tri", &error);
+    ASSERT_TRUE(mesh) << error;
+    ASSERT_EQ(mesh->uvs.size(), 3u);
+    EXPECT_EQ(mesh->uvs[0], Vec2(1, 1));  // the first colour's bytes, 255 and 255
+    EXPECT_EQ(mesh->uvs[2], Vec2(0, 1));  // bytes 4 and 5: 0 and 255
 }
 
 TEST(GlbLoader, WithoutColoursTakesTheMaterialColour) {
@@ -117,7 +138,8 @@ constexpr uint64_t k2_62 = uint64_t{1} << 62;
 constexpr uint64_t k2_63 = uint64_t{1} << 63;
 
 // Counts, offsets and strides come from the file. Each case below made the loader wrap a size:
-// a null or out-of-bounds write, an uncaught length_error, or a walk without end.
+// a null or out-of-bounds write, an uncaught length_error, or a walk without end. An optional
+// attribute is refused like the positions: dropping it would load a mesh the file never held.
 TEST(GlbLoader, RefusesCraftedSizesWithAClearError) {
     using nlohmann::json;
     struct Case {
@@ -128,7 +150,13 @@ TEST(GlbLoader, RefusesCraftedSizesWithAClearError) {
     const Case cases[] = {
         {"colour count whose byte and float sizes wrap to zero",
          [](json& d) { d["accessors"][2]["count"] = k2_62; },
-         nullptr},  // colours are optional: dropped, the mesh still loads
+         "unreadable COLOR_0 data: accessor 2: 4611686018427387904 elements"},
+        {"colour count of a thousand million",
+         [](json& d) { d["accessors"][2]["count"] = 1000000000; },
+         "unreadable COLOR_0 data: accessor 2: 1000000000 elements of 4 bytes do not fit"},
+        {"texture coordinate count whose last offset wraps to the first",
+         [](json& d) { AddTexcoords(d, k2_63 + 1); },
+         "unreadable TEXCOORD_0 data: accessor 3: 9223372036854775809 elements"},
         {"position count whose last offset wraps to the first",
          [](json& d) { d["accessors"][0]["count"] = k2_62 + 1; }, "do not fit in its buffer view"},
         {"position count past every limit",
@@ -166,11 +194,6 @@ TEST(GlbLoader, RefusesCraftedSizesWithAClearError) {
         const std::vector<uint8_t> glb = MakeGlb(true, c.edit);
         std::string error;
         const auto mesh = LoadGlb(glb.data(), glb.size(), "Crafted", &error);
-        if (c.error == nullptr) {
-            ASSERT_TRUE(mesh) << error;
-            EXPECT_EQ(mesh->colors[0], Color(1, 0, 0, 1));  // the material colour alone
-            continue;
-        }
         EXPECT_FALSE(mesh);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -87,6 +88,72 @@ TEST_F(TextLayoutFixture, WrapsAtSpacesAndAligns) {
     EXPECT_NEAR(right.quads.back().max.x, box.x + box.width, 6);
     float l = mid.quads.front().min.x - box.x, r = box.x + box.width - mid.quads.back().max.x;
     EXPECT_NEAR(l, r, 4);
+}
+
+// Chinese has no spaces: lines break between characters, but never so that a line starts with
+// closing punctuation ("，", "！") or ends with opening punctuation; Latin words stay whole.
+TEST(CjkLineBreaking, BreaksBetweenCharactersAndKeepsPunctuationOnTheLineBefore) {
+    const std::string path =
+        (TestSupport::GeneratedResourcesDir() / "Lang/zh/Fonts/DejaVuSans.ttf").string();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::shared_ptr<Font> font = Font::FromBytes(std::move(bytes), path);
+    ASSERT_NE(font, nullptr);
+    const std::u32string noStart = U"，。！？、：；）」%";
+    const std::u32string noEnd = U"（「";
+    struct Case {
+        std::string text;
+    };
+    const Case cases[] = {
+        {"在屏幕上拖动，开始冲洗吧！"},
+        {"版本 1.0\n\n一款轻松解压的清洗游戏：拖动瞄准水枪，推向一侧就能转动模型。"},
+        {"看个视频，领走这款皮肤！"},
+        {"Get 5倍领取（水枪）Play Again"},
+    };
+    TextSettings s;
+    s.fontSize = 40;
+    for (const Case& c : cases) {
+        const std::vector<uint32_t> cps = DecodeUtf8(c.text);
+        // Every width from two characters to the whole text on one line.
+        for (float width = 80; width <= 1200; width += 7) {
+            SCOPED_TRACE(c.text + " at width " + std::to_string(width));
+            const TextLayoutResult r = LayoutText(*font, c.text, {0, 0, width, 2000}, s);
+            int line = -1;
+            const GlyphQuad* last = nullptr;
+            for (const GlyphQuad& q : r.quads) {
+                EXPECT_LE(q.max.x, width + 0.5f);
+                if (q.line != line) {
+                    if (line >= 0) {
+                        EXPECT_EQ(noStart.find(static_cast<char32_t>(cps[q.charIndex])),
+                                  std::u32string::npos);
+                        EXPECT_EQ(noEnd.find(static_cast<char32_t>(cps[last->charIndex])),
+                                  std::u32string::npos);
+                        // "Again" or "Play" never split inside the word.
+                        auto latin = [](uint32_t cp) {
+                            return cp < 0x80 && std::isalpha(static_cast<int>(cp));
+                        };
+                        const bool insideWord = q.charIndex > 0 && latin(cps[q.charIndex]) &&
+                                                latin(cps[q.charIndex - 1]);
+                        EXPECT_FALSE(insideWord && width > 200);
+                    }
+                    line = q.line;
+                }
+                last = &q;
+            }
+        }
+        // Narrower than the text: it takes more than one line.
+        EXPECT_GT(LayoutText(*font, c.text, {0, 0, 160, 2000}, s).lineCount, 1);
+    }
+}
+
+TEST_F(TextLayoutFixture, AMissingGlyphIsLoggedOncePerCharacter) {
+    LogCapture log;
+    TextSettings s;
+    Lay("过关 过关!", {0, 0, 400, 100}, s);
+    Lay("过", {0, 0, 400, 100}, s);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no glyph for U+8FC7"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no glyph for U+5173"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
 }
 
 TEST_F(TextLayoutFixture, TruncatesLinesBelowTheBoxAndBestFitShrinks) {

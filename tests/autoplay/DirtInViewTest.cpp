@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/DirtInView.h"
+#include "autoplay/DirtInView.h"
 
 namespace {
 

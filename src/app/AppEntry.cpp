@@ -1,8 +1,8 @@
-#include "app/Main.h"
+#include "app/AppEntry.h"
 
 #include "Config/ConfigManger.h"
 #include "app/GameManager.h"
-#include "app/RewardWindowLinks.h"
+#include "app/UpwardLinks.h"
 #include "audio/SoundConst.h"
 #include "audio/SoundManager.h"
 #include "economy/PlayerData.h"
@@ -57,7 +57,7 @@ std::vector<Main::StartupStep> Main::StartupSteps() {
         {"AdsController", [] { InitializeSceneSingleton<AdsController>("AdsController"); }},
         {"RewardWindowManager",
          [] {
-             RewardWindowManager::Instance().SetHost(&RewardWindowLinks::Instance());
+             App::InstallRewardWindowHost();
              RewardWindowManager::Instance().Initialize();
          }},
         {"LaunchGame", [] { GameManager::Instance().LaunchGame(); }},

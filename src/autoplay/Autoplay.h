@@ -77,6 +77,10 @@ public:
     // queues the next gesture when none is under way.
     void Tick(uint64_t frame);
 
+    // True once the player stopped to leave a screen for a look: the hold screen, or the
+    // settings overlay opened ("open").
+    bool IsHolding() const { return _stopped; }
+
     int Starts() const { return _starts; }
     int Results() const { return _results; }
     int Drags() const { return _drags; }

@@ -1,4 +1,4 @@
-#include "app/DirtInView.h"
+#include "autoplay/DirtInView.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Config/ConfigManger.h"
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "economy/PlayerData.h"
 #include "economy/SkinManager.h"
 #include "engine/log/Log.h"

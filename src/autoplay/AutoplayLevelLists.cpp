@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"

@@ -1,0 +1,62 @@
+#pragma once
+// The figures `washgame --stats` prints: frame times, CPU time per frame outside drawing, one
+// line per level played, and the saved progress at start and at exit. All main thread; each
+// Tick or FrameStart costs a clock read and, at a level's start or end, one printed line.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "levels/LevelEnums.h"
+
+namespace App {
+
+// Frame times (frame start to frame start), and from frame start to the end of the entity systems
+// (all the work of a frame but drawing; the late update after it is small): the main thread's CPU
+// time and the wall time, which also covers waiting for the systems' parallel jobs.
+class FrameStats {
+public:
+    // Frames before `from` (counted from 1) are left out: a later stretch of a run, such as the
+    // result screen after a win, can be timed on its own.
+    explicit FrameStats(int from = 0) : _from(from) {}
+
+    void FrameStart();
+    void UpdateDone();
+    void Print() const;
+
+private:
+    int _from = 0;
+    int _frame = 0;
+    bool _counting = true;
+    std::optional<std::chrono::steady_clock::time_point> _last;
+    std::chrono::steady_clock::time_point _wallStart;
+    double _cpuStart = 0;
+    std::vector<double> _frameMs, _updateMs, _updateWallMs;
+};
+
+// One line per level played: when it started, its id, the memory at that moment, and how many
+// frames it took to complete, of them how many above 95 % of the threshold and with the
+// remaining-dirt guide on; then the same in game seconds. Frames are not a clock in real-time
+// play: a level's last stretch, with little dirt left to draw, runs at a higher frame rate than
+// its start, so a share of frames overstates the share of time.
+class LevelStats {
+public:
+    void Tick();
+
+private:
+    ELevelState _last = ELevelState::None;
+    uint64_t _startFrame = 0;
+    uint64_t _above95 = 0;
+    uint64_t _guided = 0;
+    double _seconds = 0;
+    double _above95Seconds = 0;
+    int _levels = 0;
+    bool _shownProgress = false;
+};
+
+// The saved progress as the game holds it: coins, the normal track's current level and passes, the
+// three switches; `when` names the moment ("at start", "at exit").
+void PrintProgress(const char* when);
+
+}  // namespace App
