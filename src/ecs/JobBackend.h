@@ -14,12 +14,12 @@
 //
 // Costs (bench_jobs and bench_jobs_pool on the 15-core machine while it ran other work, so the
 // all-worker figures vary by 2x and more): handing out one job and joining it, about 0.15 us on
-// oneTBB and 0.4-1 us on the pool (a spinning worker takes it; a sleeping one needs some
+// oneTBB and 0.5-1 us on the pool (a spinning worker takes it; a sleeping one needs some
 // microseconds to wake); a parallel loop of 16 ranges, 0.5-1 us on oneTBB and 1.3 us (4 workers)
-// to 11 us (15 workers) on the pool beyond the work of its ranges. Pool workers keep looking for
-// work 0.1 ms (yielding their core) before they sleep, a thread waiting for its jobs 1 ms. Hence
-// the task sizes of ChunkJob.h: a task of 8,000 rows (10-25 us of washing work) outweighs its
-// hand-out on both.
+// to 2.5-3.5 us (15 workers) on the pool beyond the work of its ranges. Pool workers keep looking
+// for work 0.1 ms (yielding their core) before they sleep, a thread waiting for its jobs 1 ms.
+// Hence the task sizes of ChunkJob.h: a task of 8,000 rows (10-25 us of washing work) outweighs
+// its hand-out on both.
 
 #include <cstddef>
 #include <type_traits>

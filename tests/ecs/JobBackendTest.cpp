@@ -127,6 +127,31 @@ TEST(JobParallelFor, LoopsInsideJobsFinish) {
     EXPECT_EQ(sum.load(), 200000);
 }
 
+// Loops started from many threads at once, more than the scheduler publishes side by side, and
+// started again and again (so whatever holds a loop is reused while others still look at it):
+// every range of every loop runs once, and only in its own loop.
+TEST(JobParallelFor, ManyLoopsAtOnceFromManyThreadsKeepTheirRanges) {
+    constexpr int kThreads = 12, kRounds = 40;
+    constexpr size_t kCount = 3000;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&wrong, t] {
+            std::vector<int> hits(kCount);
+            for (int round = 0; round < kRounds; ++round) {
+                const int mark = t * 1000 + round;
+                std::fill(hits.begin(), hits.end(), 0);
+                Ecs::ParallelFor(kCount, 50, [&](size_t begin, size_t end) {
+                    for (size_t i = begin; i < end; ++i) hits[i] += mark;
+                });
+                for (size_t i = 0; i < kCount; ++i)
+                    if (hits[i] != mark) wrong.fetch_add(1);
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 // Each job of a chain starts after the one before has finished, also when the chain is long
 // and its links are launched from the workers.
 TEST(JobScheduler, LongChainsRunInOrderAndCompleteWithTheLastHandle) {

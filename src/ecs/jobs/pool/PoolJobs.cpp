@@ -1,8 +1,11 @@
-// The job scheduler on the framework's own thread pool: one queue of tasks behind one mutex,
-// served in order by worker threads and by every thread that waits. Jobs are few per frame (a
-// handful of jobs, each cut into at most one task per worker), so one queue is not contended;
-// what matters is that a waiting thread never idles while work is queued, and that a parallel
-// loop finishes as soon as its last range has run.
+// The job scheduler on the framework's own thread pool. Jobs go through one queue of tasks behind
+// one mutex, served in order by worker threads and by every thread that waits: they are few per
+// frame (a handful of systems), so the queue is not contended. Parallel loops, where every worker
+// comes in at once, do not queue: a loop is published in one of a few slots that looking workers
+// read without a lock, and each range is claimed with one compare-and-swap (a loop finds no free
+// slot only when more than that many run at once; it then queues one helper per worker). What
+// matters is that a waiting thread never idles while work is there, and that a loop finishes as
+// soon as its last range has run.
 //
 // Built with WASH_JOB_THREADS=0 (no thread support: the single-threaded browser build) there are
 // no worker threads at all: tasks wait in the queue until some thread waits for them and runs
@@ -74,6 +77,27 @@ int HardwareThreads() {
 #endif
 }
 
+// A parallel loop published to every thread at once, without the queue's lock: a worker that
+// looks for work reads the published slots and claims the next range of one with a single
+// compare-and-swap. The claim word holds the slot's generation, the next range and the number of
+// ranges, so a claim on a loop that has ended (or a slot reused since) cannot succeed, and the
+// loop's other fields are read only after a claim has succeeded (they do not change until every
+// claimed range has run).
+struct LoopSlot {
+    std::atomic<uint64_t> claim{0};  // generation (16 bits) | next range (24) | ranges (24)
+    std::atomic<int> remaining{0};   // ranges not yet run
+    std::atomic<bool> busy{false};   // owned by a running loop
+    void (*body)(void*, size_t, size_t) = nullptr;
+    void* context = nullptr;
+    size_t count = 0, grain = 1;
+};
+constexpr int kLoopSlots = 8;
+constexpr uint64_t kMaxSlotRanges = (uint64_t(1) << 24) - 1;
+
+inline uint64_t ClaimWord(uint64_t generation, uint64_t next, uint64_t ranges) {
+    return (generation << 48) | (next << 24) | ranges;
+}
+
 // The process's one pool (the scheduler the entity framework's jobs share, like the worker
 // threads of any task library). Created on first use; its destructor stops the workers.
 class Pool {
@@ -129,18 +153,88 @@ public:
     void WaitFor(const std::atomic<int>& pending, bool help) {
         for (;;) {
             if (pending.load(std::memory_order_acquire) == 0) return;
+            if (help && JoinLoops()) continue;
             if (help && RunOne(true)) continue;
             const auto until = std::chrono::steady_clock::now() + kWaiterSpin;
-            while (pending.load(std::memory_order_acquire) != 0 &&
-                   !(help && _queued.load(std::memory_order_acquire) > 0) &&
+            while (pending.load(std::memory_order_acquire) != 0 && !(help && HasWork()) &&
                    std::chrono::steady_clock::now() < until)
                 SpinStep();
             if (pending.load(std::memory_order_acquire) == 0) return;
-            if (help && _queued.load(std::memory_order_acquire) > 0) continue;
+            if (help && HasWork()) {
+                SpinStep();  // what is left may be claimed already, or its lock held
+                continue;
+            }
             std::unique_lock lock(_mutex);
             _sleepingWaiters.fetch_add(1);
             _changed.wait(lock, [&] { return pending.load() == 0 || (help && !_queue.empty()); });
+            // (published loops are joined by the workers; a sleeping waiter leaves them to them)
             _sleepingWaiters.fetch_sub(1);
+        }
+    }
+
+    // Runs ranges of published loops until none is left to claim; false when there was none.
+    bool JoinLoops() {
+        bool ran = false;
+        uint32_t active = _activeLoops.load();
+        while (active) {
+            const int i = __builtin_ctz(active);
+            active &= active - 1;
+            ran |= RunSlot(_slots[i]);
+        }
+        return ran;
+    }
+
+    // A free slot for a loop of `ranges` ranges, filled and published; null when none is free
+    // (the loop then goes through the queue).
+    LoopSlot* Publish(void (*body)(void*, size_t, size_t), void* context, size_t count,
+                      size_t grain, size_t ranges) {
+        if (ranges > kMaxSlotRanges) return nullptr;
+        for (int i = 0; i < kLoopSlots; ++i) {
+            LoopSlot& slot = _slots[i];
+            bool expected = false;
+            if (slot.busy.load(std::memory_order_relaxed) ||
+                !slot.busy.compare_exchange_strong(expected, true))
+                continue;
+            slot.body = body;
+            slot.context = context;
+            slot.count = count;
+            slot.grain = grain;
+            slot.remaining.store(int(ranges), std::memory_order_relaxed);
+            const uint64_t generation = ((slot.claim.load() >> 48) + 1) & 0xFFFF;
+            slot.claim.store(ClaimWord(generation, 0, ranges), std::memory_order_release);
+            _activeLoops.fetch_or(uint32_t(1) << i);
+            if (_sleepingWorkers.load() > 0) {
+                std::lock_guard lock(_mutex);
+                _work.notify_all();
+            }
+            return &slot;
+        }
+        return nullptr;
+    }
+
+    // The owner, once every range has been claimed: looking workers need not read it any more.
+    void Unpublish(LoopSlot& slot) { _activeLoops.fetch_and(~(uint32_t(1) << (&slot - _slots))); }
+
+    // The owner, once every claimed range has also run: the slot may take the next loop.
+    static void Free(LoopSlot& slot) { slot.busy.store(false, std::memory_order_release); }
+
+    // Claims and runs ranges of `slot` until none is left; false when none was claimed.
+    static bool RunSlot(LoopSlot& slot) {
+        bool ran = false;
+        uint64_t word = slot.claim.load(std::memory_order_acquire);
+        for (;;) {
+            const uint64_t ranges = word & kMaxSlotRanges;
+            const uint64_t next = (word >> 24) & kMaxSlotRanges;
+            if (next >= ranges) return ran;
+            if (!slot.claim.compare_exchange_weak(word, word + (uint64_t(1) << 24),
+                                                  std::memory_order_acq_rel,
+                                                  std::memory_order_acquire))
+                continue;
+            const size_t begin = size_t(next) * slot.grain;
+            slot.body(slot.context, begin, std::min(slot.count, begin + slot.grain));
+            ran = true;
+            if (slot.remaining.fetch_sub(1) == 1) Instance().WakeWaiters();
+            word = slot.claim.load(std::memory_order_acquire);
         }
     }
 
@@ -156,6 +250,10 @@ public:
 
 private:
     Pool() = default;
+
+    bool HasWork() const {
+        return _queued.load(std::memory_order_acquire) > 0 || _activeLoops.load() != 0;
+    }
 
     // Pops and runs the first queued task; false when there was none. A spinning worker does
     // not queue up for the lock (`wait` false): with many workers, those that lose the race
@@ -204,18 +302,19 @@ private:
 #if WASH_JOB_THREADS
     void WorkerLoop() {
         for (;;) {
+            if (JoinLoops()) continue;
             if (RunOne(false)) continue;
             const auto until = std::chrono::steady_clock::now() + kWorkerSpin;
-            while (_queued.load(std::memory_order_acquire) == 0 &&
-                   std::chrono::steady_clock::now() < until)
-                SpinStep();
-            if (_queued.load(std::memory_order_acquire) > 0) {
+            while (!HasWork() && std::chrono::steady_clock::now() < until) SpinStep();
+            if (_queued.load(std::memory_order_acquire) > 0 || _activeLoops.load() != 0) {
                 SpinStep();  // another worker may hold the lock: let it finish
                 continue;
             }
             std::unique_lock lock(_mutex);
-            _work.wait(lock, [&] { return _stop || !_queue.empty(); });
-            if (_queue.empty()) return;  // stopped, nothing left
+            _sleepingWorkers.fetch_add(1);
+            _work.wait(lock, [&] { return _stop || !_queue.empty() || _activeLoops.load() != 0; });
+            _sleepingWorkers.fetch_sub(1);
+            if (_stop && _queue.empty()) return;  // stopped, nothing left
         }
     }
 
@@ -233,6 +332,9 @@ private:
     std::atomic<int> _queued{0};           // the queue's length, read without the lock
     std::atomic<int> _sleepingWaiters{0};  // changed under _mutex
     std::atomic<int> _workers{1};
+    std::atomic<int> _sleepingWorkers{0};   // changed under _mutex
+    std::atomic<uint32_t> _activeLoops{0};  // bit i: _slots[i] is published
+    LoopSlot _slots[kLoopSlots];
     std::once_flag _started;
 };
 
@@ -322,6 +424,14 @@ void ParallelForRanges(size_t count, size_t grain, void (*body)(void*, size_t, s
     if (helpers == 0) {
         for (size_t begin = 0; begin < count; begin += grain)
             body(context, begin, std::min(count, begin + grain));
+        return;
+    }
+    if (LoopSlot* slot = pool.Publish(body, context, count, grain, ranges)) {
+        Pool::RunSlot(*slot);
+        // Every range has been claimed; wait for those still running elsewhere.
+        pool.Unpublish(*slot);
+        pool.WaitFor(slot->remaining, false);
+        Pool::Free(*slot);
         return;
     }
     Loop* loop =
