@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS    ?=
 
-.PHONY: all deps configure build run test bench package format clean
+.PHONY: all deps configure build run test bench package format clean web serve-web
 
 all: build
 
@@ -40,6 +40,18 @@ FUZZ_SECONDS ?= 60
 .PHONY: fuzz
 fuzz: deps
 	@scripts/fuzz.sh "$(FUZZ_BUILD)" "$(FUZZ_SECONDS)" "$(JOBS)"
+
+# The browser build into $(WEB_BUILD)/ (scripts/web-build.sh): the libraries for wasm are built
+# once per machine from Debian's source packages (scripts/web-deps.sh), the content comes from the
+# desktop build. `make serve-web` serves the folder on 127.0.0.1 (WEB_ISOLATE=1: cross-origin
+# isolated, which loads the threaded build).
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8080
+web: build
+	@BUILD="$(BUILD)" JOBS="$(JOBS)" scripts/web-build.sh "$(WEB_BUILD)"
+
+serve-web:
+	node scripts/serve-web.js --dir "$(WEB_BUILD)" --port "$(WEB_PORT)" $(if $(WEB_ISOLATE),--isolate)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

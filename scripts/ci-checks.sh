@@ -6,6 +6,8 @@
 #   tsan      a thread-sanitizer build of the entity framework's and the washing world's tests,
 #             over the oneTBB job scheduler and over the thread pool
 #   fuzz      every libFuzzer target for FUZZ_SECONDS (default 20) seconds (make fuzz)
+#   web       the browser build (make web; its libraries cached per machine) and its test in
+#             headless Chromium (ctest's web_browser, tests/web)
 # Usage: scripts/ci-checks.sh [CHECK...]   (default: all, in that order). JOBS sets the parallelism.
 # Each sanitizer build lives in its own folder (build-asan, build-tsan) and rebuilds only what
 # changed, so a developer can run one check again cheaply.
@@ -63,6 +65,13 @@ check_fuzz() {
   make fuzz FUZZ_BUILD=build-asan FUZZ_SECONDS="${FUZZ_SECONDS:-20}" JOBS="$jobs"
 }
 
+check_web() {
+  step "web (browser build, headless Chromium)"
+  make web JOBS="$jobs"
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  (cd build && ctest --output-on-failure -R '^web_browser$' --timeout 1500)
+}
+
 for c in "${checks[@]}"; do
   case "$c" in
     layers) check_layers ;;
@@ -70,7 +79,8 @@ for c in "${checks[@]}"; do
     asan) check_asan ;;
     tsan) check_tsan ;;
     fuzz) check_fuzz ;;
-    *) echo "ci-checks: unknown check '$c' (layers, format, asan, tsan, fuzz)" >&2; exit 2 ;;
+    web) check_web ;;
+    *) echo "ci-checks: unknown check '$c' (layers, format, asan, tsan, fuzz, web)" >&2; exit 2 ;;
   esac
 done
 step "all passed"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages from scripts/packages.txt that are not installed yet.
+# Installs the Debian packages from scripts/packages.txt (or the list given as the argument, e.g.
+# scripts/packages-web.txt) that are not installed yet.
 # A machine that already has everything does nothing here (no apt call at all). It also
 # generates the de_DE.UTF-8 locale once when it is missing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-list="$here/packages.txt"
+list="${1:-$here/packages.txt}"
 
 missing=()
 while read -r pkg; do

@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
     // With the washing world's changes to the template's material (FluxHandler).
     Engine::Material dirtMaterial = look->material;
     dirtMaterial.sizeVariety = true;
+    dirtMaterial.shadeVariety = true;
     const Engine::MaterialHandle material = gpu.CreateMaterial(dirtMaterial);
     const int layer = look->gameObject()->Layer();
     const float scale = look->transform()->LossyScale().x;

@@ -559,10 +559,12 @@ BENCHMARK(BM_MoveAndCleanFrame)
 // ---------------------------------------------------------------- draw submission
 
 // A world of n pieces made from a template with a look, as the game has it. `won`: every piece
-// parked (after a level is won); otherwise all attached (a level being played).
+// parked (after a level is won); otherwise all attached (a level being played). `rowLooks`:
+// every piece also carries the look itself (RenderMesh), as pieces did before the look stayed
+// with the template, for the general pass to find.
 struct DrawWorld {
     Ecs::World world;
-    explicit DrawWorld(int n, bool won) {
+    explicit DrawWorld(int n, bool won, bool rowLooks = false) {
         FluxWorld::CreateSceneEntities(world);
         Ecs::EntityManager& em = world.GetEntityManager();
         Ecs::RenderMesh look;
@@ -571,6 +573,8 @@ struct DrawWorld {
         config->DirtPrefab = FluxWorld::CreateDirtTemplate(em, look);
         std::vector<Ecs::Entity> pieces;
         em.Instantiate(config->DirtPrefab, n, pieces);
+        if (rowLooks)
+            for (Ecs::Entity e : pieces) em.AddComponentData(e, look);
         auto pts = SpherePoints(n);
         Ecs::Run(em, DirtWriteQuery(em), [&](const Ecs::ChunkView& c, int first) {
             for (int i = 0; i < c.Count(); ++i) {
@@ -595,7 +599,7 @@ void DrawArgs(benchmark::internal::Benchmark* b) {
 void BM_DrawSubmitGeneral(benchmark::State& state) {
     int n = int(state.range(0)), workers = int(state.range(1));
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(workers));
-    DrawWorld w(n, state.range(2) != 0);
+    DrawWorld w(n, state.range(2) != 0, true);
     Ecs::RenderMeshPass pass;
     Engine::Renderer& renderer = Engine::Renderer::Instance();
     for (auto _ : state) {

@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
         recorder = std::make_unique<App::TouchRecorder>(args.record);
         if (!recorder->IsOpen()) return 2;
     }
-    // A held run that is to leave a screenshot ends one second after the hold, when the screen
-    // has settled, instead of running on to --frames.
+    // A held run that is to leave a screenshot ends 150 frames after the hold (2.5 s at 60 fps:
+    // the result screen's delayed buttons are up by then) instead of running on to --frames.
     const bool quitAfterHold = !options.screenshot.empty();
     uint64_t heldSince = 0;
     host.AddFrameHook(Engine::FramePhase::FrameStart, [&] {
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         if (autoplay) autoplay->Tick(frame);
         if (autoplay && quitAfterHold && autoplay->IsHolding()) {
             if (heldSince == 0) heldSince = frame;
-            if (frame - heldSince >= 60) host.RequestQuit();
+            if (frame - heldSince >= 150) host.RequestQuit();
         }
     });
 
@@ -162,19 +162,23 @@ int main(int argc, char** argv) {
             dirtInView.Tick(static_cast<float>(Engine::GameClock::DeltaTime()));
         });
 
-    const int code = host.Run(scene);
-    if (args.stats) {
-        App::PrintProgress("at exit");
-        stats.Print();
-    }
-    if (autoplay)
-        std::printf(
-            "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins bought, "
-            "%d by video, %d reward windows (%d videos watched, %d given up), %d prizes, "
-            "%d interstitials closed, %d drags towards the guide's arrow\n",
-            autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
-            autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo(),
-            autoplay->RewardWindows(), autoplay->VideosWatched(), autoplay->WindowsGivenUp(),
-            autoplay->Prizes(), autoplay->Interstitials(), autoplay->GuidedDrags());
-    return code;
+    // The run's summary, at the quit event after the last frame (in a browser the frame loop never
+    // returns to here).
+    host.AddAppListener(Engine::AppEvent::Quit, [&] {
+        if (args.stats) {
+            App::PrintProgress("at exit");
+            stats.Print();
+        }
+        if (autoplay)
+            std::printf(
+                "autoplay: %d starts, %d drags, %d results, %d replays, %d unlocks, %d skins "
+                "bought, %d by video, %d reward windows (%d videos watched, %d given up), %d "
+                "prizes, "
+                "%d interstitials closed, %d drags towards the guide's arrow\n",
+                autoplay->Starts(), autoplay->Drags(), autoplay->Results(), autoplay->Replays(),
+                autoplay->Unlocks(), autoplay->SkinsBought(), autoplay->SkinsUnlockedByVideo(),
+                autoplay->RewardWindows(), autoplay->VideosWatched(), autoplay->WindowsGivenUp(),
+                autoplay->Prizes(), autoplay->Interstitials(), autoplay->GuidedDrags());
+    });
+    return host.Run(scene);
 }

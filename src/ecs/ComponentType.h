@@ -28,6 +28,11 @@ namespace Ecs {
 struct ManagedComponent {};
 // Base of dynamic buffer elements.
 struct BufferElement {};
+// A value component that stays with an entity template: instantiating the template leaves it out
+// of the copies. For what every copy shares (the look of a thousand identical pieces), which then
+// costs one slot on the template instead of one per copy.
+//   struct Look : Ecs::TemplateComponent { int mesh; };
+struct TemplateComponent {};
 
 enum class ComponentKind : uint8_t { Value, Tag, Managed, Buffer };
 
@@ -53,6 +58,7 @@ struct ComponentInfo {
     void (*construct)(void* slot) = nullptr;             // default value
     void (*copy)(void* dst, const void* src) = nullptr;  // dst uninitialised
     void (*destroy)(void* slot) = nullptr;               // null: trivial
+    bool templateOnly = false;                           // a TemplateComponent
 };
 
 namespace Detail {
@@ -67,6 +73,7 @@ ComponentInfo MakeInfo() {
     ComponentInfo info;
     info.type = &typeid(T);
     info.name = typeid(T).name();
+    info.templateOnly = std::is_base_of_v<TemplateComponent, T>;
     if constexpr (std::is_base_of_v<BufferElement, T>) {
         static_assert(std::is_trivially_copyable_v<T>,
                       "buffer elements must be trivially copyable");

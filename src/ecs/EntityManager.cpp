@@ -413,7 +413,13 @@ Entity EntityManager::Instantiate(Entity prefab) {
         return Entity::Null();
     }
     Archetype* from = src->chunk->archetype;
-    Archetype* to = from->isPrefab ? WithoutType(from, TypeOf<Prefab>()) : from;
+    // The copy has the template's components but the mark and what stays with templates.
+    Archetype* to = from;
+    if (from->isPrefab) {
+        to = WithoutType(from, TypeOf<Prefab>());
+        for (ComponentTypeId t : from->types)
+            if (InfoOf(t).templateOnly) to = WithoutType(to, t);
+    }
     uint32_t index = AllocateIndex();
     // AllocateRow may add a chunk to `from` only when from == to; the source row stays put.
     auto [c, row] = AllocateRow(to);

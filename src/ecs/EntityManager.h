@@ -58,8 +58,8 @@ public:
     void DestroyEntity(std::span<const Entity> entities);
     void DestroyEntity(const EntityQuery& query);
     bool Exists(Entity entity) const;
-    // A copy of `prefab` with every component but the Prefab tag (held-by-reference components
-    // and buffers are cloned).
+    // A copy of `prefab` with every component but the Prefab tag and, of a template, its
+    // TemplateComponents (held-by-reference components and buffers are cloned).
     Entity Instantiate(Entity prefab);
     void Instantiate(Entity prefab, int count, std::vector<Entity>& out);
     size_t EntityCount() const { return _liveCount; }

@@ -35,13 +35,8 @@ struct SteadyPlay : FluxFixture {
         look.Mesh =
             gpu.RegisterMesh(std::make_shared<Engine::MeshData>(Engine::Primitives::Cube()));
         look.Material = gpu.CreateMaterial(Engine::Material{});
-        em().SetComponentData(Config().DirtPrefab,
-                              look);  // the dirt pass draws the template's look
-        Ecs::Run(em(), em().CreateEntityQuery({Ecs::ReadWrite<Ecs::RenderMesh>()}),
-                 [&](const Ecs::ChunkView& chunk, int) {
-                     Ecs::RenderMesh* m = chunk.Write<Ecs::RenderMesh>();
-                     for (int i = 0; i < chunk.Count(); ++i) m[i] = look;
-                 });
+        // The dirt pass draws the template's look.
+        FluxWorld::SetDirtLook(em(), Config().DirtPrefab, look);
         pieces = Dirt();
     }
     // One frame of play: the hit on the next piece (the points are 1 apart, so it washes off

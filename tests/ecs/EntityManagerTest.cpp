@@ -14,6 +14,9 @@ struct Health {
     int Value;
 };
 struct Tag_Marked {};
+struct SharedLook : Ecs::TemplateComponent {
+    int Mesh = 0;
+};
 struct Label : Ecs::ManagedComponent {
     std::string Text;
 };
@@ -124,6 +127,27 @@ TEST(EcsEntities, TemplateIsSkippedByQueriesAndInstancesCloneEveryKind) {
     buf.Add({{}, 4, 5, 6});
     EXPECT_EQ(em.GetBuffer<Sample>(b).Length(), 1);
     EXPECT_EQ(em.GetBuffer<Sample>(a).Length(), 2);
+}
+
+// What stays with a template is the template's alone: its copies go without it, and an entity
+// that is no template keeps it in its copies.
+TEST(EcsEntities, TemplateComponentsStayWithTheTemplate) {
+    Ecs::EntityManager em;
+    Ecs::Entity prefab = em.CreateEntity();
+    em.AddComponentData(prefab, Speed{3});
+    em.AddComponentData(prefab, SharedLook{{}, 7});
+    em.AddComponent<Ecs::Prefab>(prefab);
+    std::vector<Ecs::Entity> copies;
+    em.Instantiate(prefab, 3, copies);
+    for (Ecs::Entity e : copies) {
+        EXPECT_FALSE(em.HasComponent<SharedLook>(e));
+        EXPECT_EQ(em.GetComponentData<Speed>(e).Value, 3);
+    }
+    EXPECT_EQ(em.GetComponentData<SharedLook>(prefab).Mesh, 7);
+
+    Ecs::Entity plain = em.CreateEntity();
+    em.AddComponentData(plain, SharedLook{{}, 9});
+    EXPECT_EQ(em.GetComponentData<SharedLook>(em.Instantiate(plain)).Mesh, 9);
 }
 
 TEST(EcsQueries, RequiredExcludedAndListingOrder) {

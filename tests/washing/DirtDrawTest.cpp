@@ -9,6 +9,7 @@
 #include "engine/assets/MeshData.h"
 #include "engine/render/Renderer.h"
 #include "washing/flux/DirtDrawPass.h"
+#include "washing/flux/DirtGuide.h"
 #include "washing/flux/DirtKernels.h"
 
 namespace FluxTest {
@@ -65,7 +66,7 @@ TEST_F(FluxFixture, DrawSubmitsAttachedAndFallingPiecesInListingOrder) {
         const std::string list = "draw" + std::to_string(round++);
         texts["LvConfig/" + list] = ListOf(c.pieces);
         ASSERT_EQ(LoadAndSpawn(list, 400), c.pieces);
-        em().SetComponentData(Config().DirtPrefab, look);
+        FluxWorld::SetDirtLook(em(), Config().DirtPrefab, look);
 
         std::vector<Engine::InstanceRecord> expected;
         Ecs::Run(em(), DirtWriteQuery(em()), [&](const Ecs::ChunkView& chunk, int first) {
@@ -111,7 +112,7 @@ TEST_F(FluxFixture, DrawSkipsAWorldWithoutVisibleDirtUntilPiecesArePlaced) {
     };
     Load("a");
     Frame();  // the list is read and the first batch placed
-    em().SetComponentData(Config().DirtPrefab, look);
+    FluxWorld::SetDirtLook(em(), Config().DirtPrefab, look);
     EXPECT_EQ(submit(), 2000u);
     while (loadReports.empty()) {
         Frame();
@@ -185,7 +186,7 @@ TEST_F(FluxFixture, DrawLeavesOutAttachedPiecesFacingAwayFromTheEye) {
     texts["LvConfig/facing"] = list;
     texts["LvConfig/facing.normals"] = normals;
     ASSERT_EQ(LoadAndSpawn("facing"), int(std::size(cases)));
-    em().SetComponentData(Config().DirtPrefab, look);
+    FluxWorld::SetDirtLook(em(), Config().DirtPrefab, look);
     for (size_t i = 0; i < std::size(cases); ++i) {
         em().SetComponentData(Piece(int(i)), Ecs::Rotation{cases[i].turn});
         em().SetComponentData(Piece(int(i)), DirtMoveData{cases[i].state, {}});
@@ -226,7 +227,7 @@ TEST_F(FluxFixture, DrawKeepsLookingWhileEveryPieceIsOnTheFarSide) {
     for (int i = 0; i < 100; ++i) normals += "0,0,-1;";
     texts["LvConfig/back.normals"] = normals;
     ASSERT_EQ(LoadAndSpawn("back"), 100);
-    em().SetComponentData(Config().DirtPrefab, look);
+    FluxWorld::SetDirtLook(em(), Config().DirtPrefab, look);
     DirtView view;
     view.eye = {0, 0, 50};
     view.cull = true;
@@ -236,6 +237,30 @@ TEST_F(FluxFixture, DrawKeepsLookingWhileEveryPieceIsOnTheFarSide) {
     // Half a turn: all of them face the eye now.
     for (Ecs::Entity e : Dirt()) em().SetComponentData(e, Ecs::Rotation{{0, 1, 0, 0}});
     EXPECT_EQ(pass.Submit(em(), Spawner().Placements(), view), 100u);
+    renderer.DiscardSubmissions();
+}
+
+// The look stays with the template: the pieces carry none, and both the dirt pass and the
+// remaining-dirt guide draw them with the template's.
+TEST_F(FluxFixture, PiecesAreDrawnWithTheirTemplatesLook) {
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    Ecs::RenderMesh look;
+    look.Mesh = renderer.RegisterMesh(std::make_shared<Engine::MeshData>());
+    texts["LvConfig/look"] = ListOf(30);
+    ASSERT_EQ(LoadAndSpawn("look"), 30);
+    ASSERT_TRUE(FluxWorld::SetDirtLook(em(), Config().DirtPrefab, look));
+    EXPECT_FALSE(FluxWorld::SetDirtLook(em(), Piece(0), look));  // a piece is no template
+    for (Ecs::Entity e : Dirt()) EXPECT_FALSE(em().HasComponent<DirtLook>(e));
+    renderer.DiscardSubmissions();
+    DirtDrawPass pass;
+    EXPECT_EQ(pass.Submit(em(), 0), 30u);
+    renderer.DiscardSubmissions();
+    Put(Piece(3), {0, -6, 0}, EDirtState::FallComplete);
+    DirtGuide guide;
+    guide.SetOn(true);
+    guide.Step(em(), 0.0f);
+    EXPECT_EQ(guide.Pieces().size(), 29u);
+    EXPECT_EQ(renderer.SubmittedInstances().size(), 29u);
     renderer.DiscardSubmissions();
 }
 

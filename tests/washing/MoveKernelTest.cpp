@@ -69,19 +69,43 @@ bool SameBits(const void* a, const void* b, size_t n) {
     return n == 0 || std::memcmp(a, b, n) == 0;
 }
 
+// Every form of the pass: the four-row steps, the eight-row one (where the processor has it)
+// and the one the jobs pick.
 TEST(MoveKernel, MatchesTheOnePassRuleForEveryRowCountAndMixOfStates) {
+    using Kernel = void (*)(Ecs::Position*, Ecs::Rotation*, DirtMoveData*, int, float, float);
+    struct Case {
+        const char* name;
+        Kernel kernel;
+        bool runs;
+    };
+    const Case kernels[] = {
+        {"four rows a step",
+         [](Ecs::Position* p, Ecs::Rotation* r, DirtMoveData* m, int n, float dt, float a) {
+             MoveDirt(p, r, m, n, dt, a);
+         },
+         true},
+        {"eight rows a step", MoveDirt8, HasEightLaneMotion()},
+        {"fastest", MoveDirtFastest, true},
+    };
     const float dt = 1.0f / 60.0f;
-    for (int count : {0, 1, 3, 4, 5, 7, 8, 9, 63, 64, 65, 1000, 4099}) {
-        for (float angle : {0.0f, dt * 2.0f, -0.7f}) {
-            SCOPED_TRACE(testing::Message() << count << " rows, angle " << angle);
-            Rows expected = Mixed(count, unsigned(count) + 17);
-            Rows got = expected;
-            MoveByTheRule(expected, dt, angle);
-            MoveDirt(got.pos.data(), got.rot.data(), got.move.data(), count, dt, angle);
-            const size_t n = size_t(count);
-            EXPECT_TRUE(SameBits(got.pos.data(), expected.pos.data(), sizeof(Ecs::Position) * n));
-            EXPECT_TRUE(SameBits(got.rot.data(), expected.rot.data(), sizeof(Ecs::Rotation) * n));
-            EXPECT_TRUE(SameBits(got.move.data(), expected.move.data(), sizeof(DirtMoveData) * n));
+    for (const Case& k : kernels) {
+        if (!k.runs) continue;
+        for (int count : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65, 1000, 4099}) {
+            for (float angle : {0.0f, dt * 2.0f, -0.7f}) {
+                SCOPED_TRACE(testing::Message()
+                             << k.name << ", " << count << " rows, angle " << angle);
+                Rows expected = Mixed(count, unsigned(count) + 17);
+                Rows got = expected;
+                MoveByTheRule(expected, dt, angle);
+                k.kernel(got.pos.data(), got.rot.data(), got.move.data(), count, dt, angle);
+                const size_t n = size_t(count);
+                EXPECT_TRUE(
+                    SameBits(got.pos.data(), expected.pos.data(), sizeof(Ecs::Position) * n));
+                EXPECT_TRUE(
+                    SameBits(got.rot.data(), expected.rot.data(), sizeof(Ecs::Rotation) * n));
+                EXPECT_TRUE(
+                    SameBits(got.move.data(), expected.move.data(), sizeof(DirtMoveData) * n));
+            }
         }
     }
 }

@@ -3,7 +3,7 @@
 // (for the font subsetter).
 //
 //   l10n-build --texts text_config.txt --sprites sprite_config.txt --config-dir DIR --out DIR
-//              [--charset-dir DIR]
+//              [--templates DIR] [--charset-dir DIR] [--stamp FILE]
 //
 // Writes below --out (a Resources root):
 //   LocalizationTool/text_config.json, sprite_config.json          English (the default)
@@ -11,6 +11,9 @@
 //   Lang/<code>/Config/LevelDataConfig.json, ChaLvDataConfig.json     the level tables of
 //       --config-dir with each record's Name from text id 2000 + ID (normal) or 2100 + ID
 //       (challenge); the English row of that id must equal the table's Name
+//   Lang/<code>/Prefabs/UI/<Screen>.prefab  every screen template of --templates whose
+//       "Localizer" entries change its layout in that language (LocalizationTool/
+//       TemplateLayouts.h); copies left from earlier runs are removed
 // and --charset-dir/<code>.txt: every character of that language's texts and level names.
 // Any fault (source error, missing translation, missing name row) is printed and fails the run.
 #include <nlohmann/json.hpp>
@@ -27,6 +30,7 @@
 
 #include "LocalizationTool/AppLanguage.h"
 #include "LocalizationTool/ConfigSource.h"
+#include "LocalizationTool/TemplateLayouts.h"
 #include "engine/ui/Font.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +94,37 @@ std::optional<std::string> LocalizeLevelTable(const std::string& text, const Lev
     return root.dump(2) + "\n";
 }
 
+// Writes the screen templates whose layout differs in `language` below `root`/Prefabs/UI and
+// removes the copies no longer needed.
+void WriteLanguageTemplates(const fs::path& templates, const fs::path& root, EAppLanguage language,
+                            ConfigSource::Errors& errors) {
+    const fs::path outDir = root / "Prefabs/UI";
+    std::set<fs::path> written;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(templates, ec)) {
+        if (entry.path().extension() != ".prefab") continue;
+        auto text = ReadFile(entry.path());
+        nlohmann::json tree =
+            text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (tree.is_discarded() || !tree.is_object()) {
+            errors.push_back(entry.path().filename().string() + ": not a JSON template");
+            continue;
+        }
+        TemplateLayouts::Errors faults;
+        const int changed = TemplateLayouts::Apply(tree, language, faults);
+        for (const std::string& f : faults)
+            errors.push_back(entry.path().filename().string() + ": " + f);
+        if (changed == 0) continue;
+        const fs::path out = outDir / entry.path().filename();
+        if (!WriteFile(out, tree.dump(1) + "\n")) errors.push_back("cannot write " + out.string());
+        written.insert(out);
+    }
+    if (ec) errors.push_back("cannot list the templates in " + templates.string());
+    for (const auto& entry : fs::directory_iterator(outDir, ec))
+        if (entry.path().extension() == ".prefab" && !written.count(entry.path()))
+            fs::remove(entry.path(), ec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +181,8 @@ int main(int argc, char** argv) {
                 ok = WriteFile(root / "Config" / level.file, *localized) && ok;
         }
         if (!ok) errors.push_back("cannot write below " + root.string());
+        if (args.count("--templates") && !folder.empty())
+            WriteLanguageTemplates(args["--templates"], root, language, errors);
         if (args.count("--charset-dir")) {
             std::set<uint32_t> chars;
             for (const auto& [id, text] : byId)
@@ -176,5 +213,6 @@ int main(int argc, char** argv) {
         }
     }
     for (const std::string& e : errors) std::fprintf(stderr, "l10n-build: %s\n", e.c_str());
+    if (errors.empty() && args.count("--stamp")) WriteFile(args["--stamp"], "");
     return errors.empty() ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/log/Log.h"
+#include "engine/platform/PlatformBackend.h"
 
 namespace Engine {
 
@@ -98,6 +99,12 @@ void AudioClipLoader::Load(std::string path, AudioType type, Callback callback, 
     if (!device) {
         job.result.path = job.path;
         job.result.error = "no audio output";
+        _done.push_back(std::move(job));
+        return;
+    }
+    if (!Platform::ThreadsAvailable()) {
+        // No worker thread on this platform: decoded here, delivered at the next frame as usual.
+        job.result = Decode(job.path, job.type);
         _done.push_back(std::move(job));
         return;
     }

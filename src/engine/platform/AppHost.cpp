@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/PinLoadedLibraries.h"
+#include "engine/platform/PlatformBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/GameClock.h"
@@ -74,6 +75,7 @@ bool AppHost::Open(const AppOptions& options) {
     // The left mouse button arrives as a finger too, so desktop and phone share one touch path.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    Platform::BeforeHostOpen();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("SDL cannot start: ") + SDL_GetError());
         return false;
@@ -127,10 +129,12 @@ bool AppHost::Open(const AppOptions& options) {
     // Every program with a window gets running tweens and finished clip loads delivered.
     TweenManager::AttachTo(*this);
     AudioClipLoader::AttachTo(*this);
+    Platform::HostOpened(*this);
     return true;
 }
 
 void AppHost::Close() {
+    if (g_current == this) Platform::HostClosing(*this);
     if (_impl->context) {
         Renderer::Instance().DetachContext();
         SDL_GL_DeleteContext(_impl->context);
@@ -265,7 +269,7 @@ void AppHost::PumpEvents(Scene& scene) {
     }
 }
 
-bool AppHost::RunFrame(Scene& scene) {
+bool AppHost::RunFrame(Scene& scene) noexcept {
     if (!Scene::Active()) Scene::SetActive(&scene);
     Renderer& renderer = Renderer::Instance();
 
@@ -310,6 +314,7 @@ bool AppHost::RunFrame(Scene& scene) {
     if (last && !_options.screenshot.empty()) renderer.SaveScreenshot(_options.screenshot);
     if (_impl->window) SDL_GL_SwapWindow(_impl->window);
     renderer.EndFrame();
+    if (_framesRun == 1) Platform::FirstFrameShown();
 
     // 10. After render.
     Hooks(FramePhase::AfterRender).Run();
@@ -318,14 +323,12 @@ bool AppHost::RunFrame(Scene& scene) {
     return !last && !_quitRequested;
 }
 
-int AppHost::Run(Scene& scene) {
+int AppHost::Run(Scene& scene) noexcept {
     if (!IsOpen()) {
         Log::Error("The app host runs only with an open window");
         return 1;
     }
-    while (RunFrame(scene)) {
-    }
-    RaiseAppEvent(scene, AppEvent::Quit);
+    Platform::RunFrames(*this, scene, [this, &scene] { RaiseAppEvent(scene, AppEvent::Quit); });
     return 0;
 }
 

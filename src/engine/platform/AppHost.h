@@ -58,9 +58,12 @@ public:
 
     // Runs frames until quit (window closed, RequestQuit, or the --frames count), then sends
     // the quit event, saves the screenshot if asked, and returns the process exit code (0).
-    int Run(Scene& scene);
+    // In a browser it never returns (PlatformBackend.h): whatever must happen after the last
+    // frame belongs in a listener of the quit event. No exception crosses the frame loop: one
+    // that escapes a frame ends the program.
+    int Run(Scene& scene) noexcept;
     // One frame (see the order above). False once the loop should end.
-    bool RunFrame(Scene& scene);
+    bool RunFrame(Scene& scene) noexcept;
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
     bool IsPaused() const { return _paused; }

@@ -40,6 +40,10 @@ struct Material {
     // draw's scale), picked from its height and its distance from the up axis, which stay put
     // while the model turns, so a piece keeps its size on the model. Used for the dirt.
     bool sizeVariety = false;
+    // Instanced draws only: each instance's colour is scaled by one of a few shades (0.78x to
+    // 1.16x), picked like its size but independently, so a field of identical pieces reads as
+    // grime of mixed tones rather than one flat colour. Used for the dirt.
+    bool shadeVariety = false;
     // Drawn only where something nearer is drawn already (depth test "greater", no depth
     // writes): a quad set behind an object shows on that object's silhouette and nowhere else,
     // a sheen clipped to a model without a stencil pass. Meant for transparent materials.

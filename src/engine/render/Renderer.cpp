@@ -103,7 +103,7 @@ struct MeshProgram {  // per-object and instanced meshes share one fragment stag
     GLuint id = 0;
     GLint viewProj = -1, model = -1, normalMatrix = -1, scale = -1;
     GLint color = -1, useVertexColor = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1;
-    GLint sizeVariety = -1;  // instanced only
+    GLint sizeVariety = -1, shadeVariety = -1;  // instanced only
 };
 struct GradientProgram {
     GLuint id = 0;
@@ -135,6 +135,9 @@ struct LightParams {
 
 struct Renderer::Impl {
     bool context = false;
+    // WebGL 2 (the browser's OpenGL ES 3.0) has no texture swizzle and no blocking fence wait:
+    // one-channel textures are uploaded as white RGBA, and frames are paced by the browser.
+    bool webgl = false;
     GLsync frameFence = nullptr;  // end of the last presented frame
     uint64_t frameIndex = 0;      // frames rendered, counted from 1
     Programs programs;
@@ -227,6 +230,7 @@ MeshProgram LocateMesh(GLuint id) {
     p.lightColor = loc("uLightColor");
     p.ambient = loc("uAmbient");
     p.sizeVariety = loc("uSizeVariety");
+    p.shadeVariety = loc("uShadeVariety");
     return p;
 }
 
@@ -292,6 +296,7 @@ void SetMaterialUniforms(const MeshProgram& p, const Material& m, const LightPar
     glUniform1f(p.useVertexColor, m.vertexColors ? 1.0f : 0.0f);
     glUniform1f(p.lit, m.lit ? 1.0f : 0.0f);
     if (p.sizeVariety >= 0) glUniform1f(p.sizeVariety, m.sizeVariety ? 1.0f : 0.0f);
+    if (p.shadeVariety >= 0) glUniform1f(p.shadeVariety, m.shadeVariety ? 1.0f : 0.0f);
     SetVec3(p.lightDir, light.direction);
     SetVec3(p.lightColor, light.color);
     SetVec3(p.ambient, light.ambient);
@@ -437,15 +442,30 @@ void Renderer::SetBackgroundGradient(Color top, Color bottom) {
 
 namespace {
 
-void UploadTexture(TextureEntry& t) {
+// One byte per pixel as white with that byte as alpha (where textures cannot be swizzled).
+std::vector<uint8_t> WhiteWithAlpha(const uint8_t* alpha, size_t pixels) {
+    std::vector<uint8_t> rgba(pixels * 4, 255);
+    for (size_t i = 0; i < pixels; ++i) rgba[i * 4 + 3] = alpha[i];
+    return rgba;
+}
+
+void UploadTexture(TextureEntry& t, bool noSwizzle) {
     if (!t.gl) glGenTextures(1, &t.gl);
     glBindTexture(GL_TEXTURE_2D, t.gl);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool alpha = t.info.format == TextureFormat::Alpha8;
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.info.width, t.info.height, 0,
-                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
-                 t.pending.empty() ? nullptr : t.pending.data());
-    if (alpha) {
+    if (alpha && noSwizzle) {
+        const std::vector<uint8_t> rgba = t.pending.empty()
+                                              ? std::vector<uint8_t>()
+                                              : WhiteWithAlpha(t.pending.data(), t.pending.size());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.info.width, t.info.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba.empty() ? nullptr : rgba.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.info.width, t.info.height, 0,
+                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pending.empty() ? nullptr : t.pending.data());
+    }
+    if (alpha && !noSwizzle) {
         // Sampled as white with the byte as alpha, so text tints like any sprite.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
@@ -478,7 +498,7 @@ TextureHandle Renderer::CreateTexture(int width, int height, TextureFormat forma
         t.pending.assign(pixels, pixels + bytes);
     else
         t.pending.assign(bytes, 0);
-    if (_impl->context) UploadTexture(t);
+    if (_impl->context) UploadTexture(t, _impl->webgl);
     _impl->textures.push_back(std::move(t));
     return static_cast<TextureHandle>(_impl->textures.size());
 }
@@ -518,6 +538,13 @@ bool Renderer::UpdateTexture(TextureHandle texture, int x, int y, int width, int
     }
     glBindTexture(GL_TEXTURE_2D, t.gl);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (bpp == 1 && _impl->webgl) {
+        const std::vector<uint8_t> rgba =
+            WhiteWithAlpha(pixels, static_cast<size_t>(width) * height);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        rgba.data());
+        return true;
+    }
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, bpp == 1 ? GL_RED : GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels);
     return true;
@@ -587,6 +614,8 @@ TextureHandle RenderTexture::ColorTexture() {
 
 bool Renderer::AttachContext() {
     if (_impl->context) return true;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    _impl->webgl = version != nullptr && std::strstr(version, "WebGL") != nullptr;
     Programs& p = _impl->programs;
     p.mesh =
         LocateMesh(Gl::BuildProgram("mesh", Gl::MeshVertexSource(false), Gl::MeshFragmentSource()));
@@ -632,7 +661,7 @@ bool Renderer::AttachContext() {
 
     _impl->context = true;
     for (TextureEntry& t : _impl->textures)
-        if (t.alive && !t.gl) UploadTexture(t);
+        if (t.alive && !t.gl) UploadTexture(t, _impl->webgl);
     return true;
 }
 
@@ -1023,7 +1052,7 @@ void Renderer::DrawUiList(const UiDrawList& list, const CameraFrame& frame) {
         GLuint tex = im.whiteTexture;
         if (TextureEntry* t = CheckedLookup(im.textures, cmd.texture, "texture")) {
             t->lastDrawnFrame = im.frameIndex;
-            if (t->alive && !t->gl) UploadTexture(*t);
+            if (t->alive && !t->gl) UploadTexture(*t, _impl->webgl);
             if (t->gl) tex = t->gl;
         }
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -1053,7 +1082,9 @@ void Renderer::Finish() {
 
 void Renderer::EndFrame() {
     if (!_impl->context) return;
-    // Wait for the previous frame, then mark this one: at most one frame is ever queued.
+    // Wait for the previous frame, then mark this one: at most one frame is ever queued. (A
+    // browser queues frames itself and cannot wait.)
+    if (_impl->webgl) return;
     if (_impl->frameFence) {
         glClientWaitSync(_impl->frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
         glDeleteSync(_impl->frameFence);

@@ -3,6 +3,7 @@
 #include "engine/debug/MainThread.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/PlatformBackend.h"
 
 #include <sqlite3.h>
 
@@ -468,6 +469,8 @@ OpenResult ReadWithoutWriting(const std::filesystem::path& file, Values& values,
 SettingsStore& SettingsStore::Instance() {
     WASH_MAIN_THREAD_GUARD();
     static SettingsStore store(DataDir() / "settings.db");
+    static const bool attached = (Platform::SettingsStoreOpened(store), true);
+    (void)attached;
     return store;
 }
 
@@ -679,7 +682,7 @@ void SettingsStore::EndGroup() {
         _groupError.clear();
         if (_saveAfterGroup) {
             _saveAfterGroup = false;
-            SaveLocked();
+            if (SaveLocked()) _commitPending = true;
         }
     }
     NotifyCommit();
@@ -707,14 +710,21 @@ SettingsStore::Transaction::~Transaction() {
 }
 
 bool SettingsStore::Save() {
-    std::lock_guard lock(_mutex);
-    if (!_db) return false;
-    // A checkpoint cannot run inside the group's own transaction; it follows the commit.
-    if (_groupOpen) {
-        _saveAfterGroup = true;
-        return true;
+    bool saved = false;
+    {
+        std::lock_guard lock(_mutex);
+        if (!_db) return false;
+        // A checkpoint cannot run inside the group's own transaction; it follows the commit.
+        if (_groupOpen) {
+            _saveAfterGroup = true;
+            return true;
+        }
+        saved = SaveLocked();
+        // The checkpoint rewrote the file: a platform that copies it elsewhere copies it again.
+        if (saved) _commitPending = true;
     }
-    return SaveLocked();
+    NotifyCommit();
+    return saved;
 }
 
 bool SettingsStore::SaveLocked() {

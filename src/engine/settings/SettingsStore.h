@@ -102,9 +102,10 @@ public:
     // False when the store cannot write its file and keeps values in memory only.
     bool IsPersistent() const;
 
-    // Called after every commit that reached the file (a single write, or a group's COMMIT), on
-    // the thread that wrote, outside the store's lock. A platform whose file system lives in
-    // memory until it is synced (the browser's) flushes it from here.
+    // Called after every commit that reached the file (a single write, or a group's COMMIT) and
+    // after every successful Save, on the thread that wrote, outside the store's lock (it may
+    // read the store). A platform whose file system lives in memory until it is synced (the
+    // browser's) copies it to its persistent storage from here; an empty function removes it.
     void SetCommitHook(std::function<void()> hook);
 
     // The scope of a group of writes (see the header comment). Not movable: it belongs to the

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "LocalizationTool/TemplateLayouts.h"
 #include "economy/SkinLogic/FixCenterOnShow.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
@@ -13,6 +14,7 @@
 #include "ui/widgets/Empty4Raycast.h"
 #include "ui/widgets/Gradient.h"
 #include "ui/widgets/GuideArrow.h"
+#include "ui/widgets/Localizer.h"
 #include "ui/widgets/SpinningRays.h"
 #include "ui/widgets/TweenNumber.h"
 #include "ui/widgets/UIActiveSwitch.h"
@@ -57,6 +59,22 @@ void RegisterUIWidgets() {
     RegisterUIDynamic();
     ComponentRegistry::Register("UIButton", ReadUIButton);
     ComponentRegistry::Register("UIText", ReadUIText);
+    ComponentRegistry::Register(
+        "Localizer", [](GameObject& go, const json& p, TemplateContext& ctx) -> Engine::Component* {
+            std::string error;
+            auto item =
+                p.contains("localizeItem")
+                    ? LocalizationTool::TemplateLayouts::ReadLocalizeItem(p["localizeItem"], error)
+                    : std::nullopt;
+            if (!item) {
+                ctx.Error("Localizer: " +
+                          (error.empty() ? std::string("no \"localizeItem\"") : error));
+                return nullptr;
+            }
+            auto* localizer = go.AddComponent<Localizer>();
+            localizer->localizeItem = std::move(*item);
+            return localizer;
+        });
     ComponentRegistry::Register("UIClickSound", [](GameObject& go, const json&, TemplateContext&) {
         return go.AddComponent<UIClickSound>();
     });

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the game's widget types with the template registry, so screen templates can name
 // them: UIButton, UIClickSound, Empty4Raycast, Gradient, UIText, TweenNumber, FixCenterOnShow,
-// WashProgressBar, UIActiveSwitch. Call once at start-up, after the toolkit's own types
+// WashProgressBar, UIActiveSwitch, Localizer. Call once at start-up, after the toolkit's own types
 // (Engine::UI::RegisterUIComponents) and before the first screen template is loaded.
 //
 // Properties (all optional):
@@ -15,6 +15,8 @@
 //   Gradient        "topColor" (white), "bottomColor" (black)
 //   UIActiveSwitch  "target" (path of the object to switch), "mode" ("Toggle", "Show", "Hide");
 //                   acts on clicks of the button on the same object
+//   Localizer       "localizeItem": a widget's per-language layout (LocalizationTool/
+//                   TemplateLayouts.h), kept as data
 //   WashProgressBar "fill" (path of an object with an Image), "label" (path of an object with
 //                   a Text)
 

@@ -34,10 +34,9 @@ DirtDrawPass::Counts DirtDrawPass::Copy(Ecs::EntityManager& em, const DirtView& 
     Ecs::Entity configEntity;
     if (!_configs.TryGetSingletonEntity(configEntity)) return {};
     const SurfacePointConfig* config = em.GetComponentObject<SurfacePointConfig>(configEntity);
-    if (!config || !em.Exists(config->DirtPrefab) ||
-        !em.HasComponent<Ecs::RenderMesh>(config->DirtPrefab))
+    if (!config || !em.Exists(config->DirtPrefab) || !em.HasComponent<DirtLook>(config->DirtPrefab))
         return {};
-    const Ecs::RenderMesh look = em.GetComponentData<Ecs::RenderMesh>(config->DirtPrefab);
+    const Ecs::RenderMesh look = em.GetComponentData<DirtLook>(config->DirtPrefab).Look;
 
     // The chunks' arrays, after the jobs that write them.
     _chunks.clear();

@@ -5,6 +5,7 @@
 #include "ecs/ChunkJob.h"
 #include "engine/render/Renderer.h"
 #include "washing/flux/FluxComponents.h"
+#include "washing/flux/FluxQueries.h"
 
 namespace GameLogic::Flux {
 
@@ -20,21 +21,19 @@ void DirtGuide::Step(Ecs::EntityManager& em, float time) {
     if (!_query.IsValid())
         _query =
             em.CreateEntityQuery({Ecs::ReadOnly<Tag_Dirt>(), Ecs::ReadOnly<Ecs::Position>(),
-                                  Ecs::ReadOnly<Ecs::Rotation>(), Ecs::ReadOnly<DirtMoveData>(),
-                                  Ecs::ReadOnly<Ecs::RenderMesh>()});
+                                  Ecs::ReadOnly<Ecs::Rotation>(), Ecs::ReadOnly<DirtMoveData>()});
     _positions.clear();
     _rotations.clear();
-    bool haveLook = false;
+    // The pieces' look is their template's.
+    const SurfacePointConfig* config = FindConfig(em);
+    const bool haveLook =
+        config && em.Exists(config->DirtPrefab) && em.HasComponent<DirtLook>(config->DirtPrefab);
+    if (haveLook) _look = em.GetComponentData<DirtLook>(config->DirtPrefab).Look;
     Ecs::Run(em, _query, [&](const Ecs::ChunkView& chunk, int) {
         const Ecs::Position* pos = chunk.Read<Ecs::Position>();
         const Ecs::Rotation* rot = chunk.Read<Ecs::Rotation>();
         const DirtMoveData* move = chunk.Read<DirtMoveData>();
-        const Ecs::RenderMesh* looks = chunk.Read<Ecs::RenderMesh>();
-        if (!pos || !rot || !move || !looks) return;
-        if (!haveLook && chunk.Count() > 0) {
-            _look = looks[0];
-            haveLook = true;
-        }
+        if (!pos || !rot || !move) return;
         for (int i = 0; i < chunk.Count(); ++i) {
             if (move[i].DirtState != EDirtState::Attach) continue;
             _positions.push_back(pos[i].Value);

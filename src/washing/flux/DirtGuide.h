@@ -62,7 +62,7 @@ private:
     Ecs::EntityQuery _query;
     std::vector<Engine::Vec3> _positions;
     std::vector<Engine::Quat> _rotations;
-    Ecs::RenderMesh _look;  // the dirt's mesh and layer, taken from the first piece
+    Ecs::RenderMesh _look;  // the dirt's mesh and layer, taken from the dirt template
     Engine::MaterialHandle _material = Engine::kNoHandle;
 };
 

@@ -284,6 +284,18 @@ inline void MoveDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict ro
     for (; i < count; ++i) MoveDirtRow(pos[i], rot[i], move[i], deltaTime, ry, rw, dv);
 }
 
+// MoveDirt eight rows a step on 256-bit vectors where HasEightLaneMotion() holds (an x86-64
+// processor with AVX2; built for AVX2 on its own and picked while running, like the scan): runs
+// of eight attached rows, the common case while a level is played, turn in one step; any other
+// eight rows take MoveDirt's four-row steps. The same operations lane by lane, so the rows agree
+// bit for bit with MoveDirt's. Defined in DirtMove8.cpp.
+bool HasEightLaneMotion();
+void MoveDirt8(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+               DirtMoveData* __restrict move, int count, float deltaTime, float angle);
+// MoveDirt8 where the processor has it, MoveDirt elsewhere.
+void MoveDirtFastest(Ecs::Position* __restrict pos, Ecs::Rotation* __restrict rot,
+                     DirtMoveData* __restrict move, int count, float deltaTime, float angle);
+
 // The squared distance of a position to the hit point, as the release rule compares it.
 inline float HitDistanceSq(Engine::Vec3 p, Engine::Vec3 hit) {
     float dx = p.x - hit.x, dy = p.y - hit.y, dz = p.z - hit.z;
@@ -488,7 +500,7 @@ inline void MoveAndReleaseDirt(Ecs::Position* __restrict pos, Ecs::Rotation* __r
     constexpr int kRows = 1024;
     for (int base = 0; base < count; base += kRows) {
         const int rows = count - base < kRows ? count - base : kRows;
-        MoveDirt(pos + base, rot + base, move + base, rows, deltaTime, angle);
+        MoveDirtFastest(pos + base, rot + base, move + base, rows, deltaTime, angle);
         ReleaseDirt(pos + base, rot + base, move + base, rows, firstIndex + base, hit, radiusSq,
                     rng, report);
     }

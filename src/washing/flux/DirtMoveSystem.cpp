@@ -31,8 +31,8 @@ Ecs::JobHandle ScheduleDirtMotion(Ecs::EntityManager& em, const Ecs::EntityQuery
     return Ecs::ScheduleParallel(
         em, dirt, dependsOn,
         [deltaTime, angle](const Ecs::ChunkView& chunk, int) {
-            MoveDirt(chunk.Write<Ecs::Position>(), chunk.Write<Ecs::Rotation>(),
-                     chunk.Write<DirtMoveData>(), chunk.Count(), deltaTime, angle);
+            MoveDirtFastest(chunk.Write<Ecs::Position>(), chunk.Write<Ecs::Rotation>(),
+                            chunk.Write<DirtMoveData>(), chunk.Count(), deltaTime, angle);
         },
         options);
 }

@@ -10,6 +10,7 @@
 #include "ecs/BlobAssetStore.h"
 #include "ecs/ComponentType.h"
 #include "ecs/Entity.h"
+#include "ecs/Transforms.h"
 #include "engine/math/Math.h"
 
 namespace GameLogic::Flux {
@@ -43,12 +44,20 @@ static_assert(sizeof(DirtMoveData) == 16);
 // Which way the model's surface faces under a piece: the unit normal at its point, in the
 // model's frame at rest, as signed bytes (127 stands for 1). All zero when the list came without
 // normals: such a piece is never taken for one on the far side. Four bytes: the precision of a
-// byte is far finer than the margin the draw pass allows (DirtView).
+// byte is far finer than the margin the draw pass allows (DirtView), and a piece's row keeps
+// the size it had before it had a normal (the look went to the template, DirtLook).
 struct DirtNormal {
     int8_t x = 0, y = 0, z = 0;
     int8_t unused = 0;
 };
 static_assert(sizeof(DirtNormal) == 4);
+
+// The look of every dirt piece (mesh, material, layer, scale), on the dirt template alone: the
+// pieces made from it go without (Ecs::TemplateComponent), since they all share it and are drawn
+// as one batch with it (DirtDrawPass). A piece's row is the smaller by its 16 bytes.
+struct DirtLook : Ecs::TemplateComponent {
+    Ecs::RenderMesh Look;
+};
 
 // The point list in use, its loading stage and the template dirt pieces are made from.
 struct SurfacePointConfig : Ecs::ManagedComponent {

@@ -39,6 +39,8 @@ Ecs::Entity ConvertDirtTemplate(Ecs::World& world, const std::string& path,
     // The pieces come in a few sizes, so the dirt reads as grime rather than a grid of cubes.
     Engine::Material material = renderer->material;
     material.sizeVariety = true;
+    // ...and a few shades, as a cluster of specks would show.
+    material.shadeVariety = true;
     look.Material = gpu.CreateMaterial(material);
     look.Layer = renderer->gameObject()->Layer();
     const Engine::Vec3 scale = renderer->transform()->LossyScale();

@@ -37,11 +37,17 @@ void CreateSceneEntities(Ecs::World& world) {
 Ecs::Entity CreateDirtTemplate(Ecs::EntityManager& em, const Ecs::RenderMesh& look) {
     auto archetype = em.CreateArchetype({Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(),
                                          Ecs::TypeOf<Ecs::Position>(), Ecs::TypeOf<Ecs::Rotation>(),
-                                         Ecs::TypeOf<DirtNormal>(), Ecs::TypeOf<Ecs::RenderMesh>(),
+                                         Ecs::TypeOf<DirtNormal>(), Ecs::TypeOf<DirtLook>(),
                                          Ecs::TypeOf<Ecs::Prefab>()});
     Ecs::Entity prefab = em.CreateEntity(archetype);
-    em.SetComponentData(prefab, look);
+    SetDirtLook(em, prefab, look);
     return prefab;
+}
+
+bool SetDirtLook(Ecs::EntityManager& em, Ecs::Entity prefab, const Ecs::RenderMesh& look) {
+    if (!em.HasComponent<DirtLook>(prefab)) return false;
+    em.SetComponentData(prefab, DirtLook{{}, look});
+    return true;
 }
 
 }  // namespace GameLogic::Flux::FluxWorld

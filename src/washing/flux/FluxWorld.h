@@ -23,9 +23,13 @@ bool CreateSystems(Ecs::World& world);
 // (only if the world has no MouseHitData yet; the record lives in the world's blob store).
 void CreateSceneEntities(Ecs::World& world);
 
-// An entity template for dirt pieces: Tag_Dirt, DirtMoveData, Position, Rotation, the given look
-// (RenderMesh) and the Prefab mark, so no dirt query sees the template itself.
+// An entity template for dirt pieces: Tag_Dirt, DirtMoveData, Position, Rotation, DirtNormal,
+// the given look (DirtLook, which stays with the template) and the Prefab mark, so no dirt query
+// sees the template itself.
 Ecs::Entity CreateDirtTemplate(Ecs::EntityManager& em, const Ecs::RenderMesh& look);
+// The look of the dirt template `prefab`: the pieces are drawn with it. False when `prefab` is
+// no dirt template.
+bool SetDirtLook(Ecs::EntityManager& em, Ecs::Entity prefab, const Ecs::RenderMesh& look);
 
 }  // namespace FluxWorld
 }  // namespace GameLogic::Flux

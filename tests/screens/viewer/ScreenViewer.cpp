@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "LocalizationTool/AppLanguage.h"
+#include "LocalizationTool/LocalizeManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppHost.h"
 #include "engine/render/Camera.h"
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
 
     AppHost host;
     if (!host.Open(options)) return 1;
+    // The screens' words come from the text table, in the game's language choice (--language is
+    // the game's; here WASH_LANGUAGE or the locale decides).
+    LocalizationTool::ApplyAppLanguage("");
+    LocalizationTool::LocalizeManager::Instance().Initialize();
     Scene scene("Screens");
     Scene::SetActive(&scene);
     RegisterUIWidgets();

@@ -40,7 +40,9 @@ constexpr bool kThreads = WASH_JOB_THREADS != 0;
 // bursts (a job's task, then its loop's ranges; the next system's job), and waking a sleeping
 // thread costs more than this. A thread that waits for work it queued keeps looking longer: it
 // has nothing else to do, and on a busy machine a sleeper may not get its core back for a while.
-[[maybe_unused]] constexpr auto kWorkerSpin = std::chrono::microseconds(100);  // threaded builds
+#if WASH_JOB_THREADS
+constexpr auto kWorkerSpin = std::chrono::microseconds(100);
+#endif
 constexpr auto kWaiterSpin = std::chrono::microseconds(1000);
 
 // One step of a spin: the core goes to whichever thread the system would run instead. On a
@@ -142,10 +144,10 @@ public:
         }
     }
 
-    // After a counter some thread may wait for has dropped to 0.
-    // A waiter counts itself before it checks its counter and sleeps, and the counter drops
-    // before this reads the count (all sequentially consistent), so one of the two sees the
-    // other: the lock is only taken when someone may be asleep.
+    // After a counter some thread may wait for has dropped to 0. A waiter counts itself before
+    // it checks its counter and sleeps, and the counter drops before this reads the count (all
+    // sequentially consistent), so one of the two sees the other: the lock is only taken when
+    // someone may be asleep.
     void WakeWaiters() {
         if (_sleepingWaiters.load() == 0) return;
         std::lock_guard lock(_mutex);
@@ -223,9 +225,10 @@ private:
 
     std::mutex _resizeMutex;
     std::mutex _mutex;
-    std::condition_variable _work;  // workers sleep here until a task is queued
-    std::condition_variable
-        _changed;  // waiters sleep here until their counter drops or a task is queued
+    // Workers sleep on `_work` until a task is queued; waiters on `_changed` until their counter
+    // drops or a task is queued.
+    std::condition_variable _work;
+    std::condition_variable _changed;
     std::deque<Entry> _queue;
     std::atomic<int> _queued{0};           // the queue's length, read without the lock
     std::atomic<int> _sleepingWaiters{0};  // changed under _mutex

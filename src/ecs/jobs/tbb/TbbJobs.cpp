@@ -41,7 +41,6 @@ const char kLaunchToken = 0;
 struct TbbWorkers {
     std::mutex mutex;
     bool started = false;
-    int asked = 0;  // SetJobWorkerCount before start-up
     int count = 1;
     std::unique_ptr<tbb::global_control> limit;
 
@@ -53,11 +52,13 @@ struct TbbWorkers {
             limit = std::make_unique<tbb::global_control>(
                 tbb::global_control::max_allowed_parallelism, size_t(count));
     }
-    int Start() {
+    // The first call decides the count: `asked` (SetJobWorkerCount before the first job) when
+    // not 0, else WASH_JOB_WORKERS, else the library's default; then writes the start-up line.
+    int Start(int asked = 0) {
         std::lock_guard lock(mutex);
         if (!started) {
             started = true;
-            const int env = Detail::WorkersFromEnvironment();
+            const int env = asked ? 0 : Detail::WorkersFromEnvironment();
             Apply(asked ? asked : env ? env : tbb::info::default_concurrency());
             Engine::Log::Info(Detail::StartupLine("tbb", count, true));
         }
@@ -88,11 +89,8 @@ const char* JobBackendName() {
 
 int SetJobWorkerCount(int workers) {
     TbbWorkers& w = Workers();
+    w.Start(Detail::ClampWorkers(workers));
     std::lock_guard lock(w.mutex);
-    if (!w.started) {
-        w.asked = Detail::ClampWorkers(workers);
-        return w.asked;
-    }
     w.Apply(workers);
     return w.count;
 }

@@ -76,14 +76,24 @@ layout(location = 4) in vec3 iPos;
 layout(location = 5) in vec4 iRot;
 uniform float uScale;
 uniform float uSizeVariety;
+uniform float uShadeVariety;
+// A hash of the cell of an instance at p, 0..1, for the pick of its size (salt 0) or its shade.
 // One of four sizes (mean 1) for an instance at p. The key is the height and the distance from
 // the up axis, in cells of about 2.4 cm: both stay put while a model turns about that axis, and the
 // cells are offset so the rows of a point grid do not sit on their borders, where the rounding
 // of a turning position would flip the size from frame to frame.
-float SizeAt(vec3 p) {
+float CellHash(vec3 p, float salt) {
     vec2 cell = floor(vec2(p.y, length(p.xz)) * 41.3 + 0.37);
-    float h = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+    return fract(sin(dot(cell, vec2(12.9898, 78.233)) + salt) * 43758.5453);
+}
+float SizeAt(vec3 p) {
+    float h = CellHash(p, 0.0);
     return h < 0.25 ? 0.75 : (h < 0.5 ? 0.9 : (h < 0.8 ? 1.1 : 1.3));
+}
+// One of four shades (mean about 1), picked the same way and independently of the size.
+float ShadeAt(vec3 p) {
+    float h = CellHash(p, 7.13);
+    return h < 0.25 ? 0.86 : (h < 0.5 ? 0.95 : (h < 0.8 ? 1.03 : 1.1));
 }
 #else
 uniform mat4 uModel;
@@ -102,6 +112,9 @@ void main() {
     vNormal = uNormalMatrix * aNormal;
 #endif
     vColor = aColor;
+#ifdef INSTANCED
+    vColor.rgb *= mix(1.0, ShadeAt(iPos), uShadeVariety);
+#endif
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
