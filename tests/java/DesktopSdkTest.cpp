@@ -252,7 +252,7 @@ TEST_F(DesktopSdkFixture, CallbacksGoToRozezaSdkAndExitUsesTheHostHandler) {
     sdk->SetExitNote([&note] { return note; });
     activity.Call("exit");
     ASSERT_EQ(sdk->Overlays().FullScreen().size(), 1u);
-    EXPECT_EQ(sdk->Overlays().FullScreen().back().note, "") << "the stand-in's own line";
+    EXPECT_EQ(sdk->Overlays().FullScreen().back().note, AdOverlays::kDefaultExitNote);
     const NormRect no = AdOverlays::ExitNoButton();
     EXPECT_TRUE(sdk->Overlays().Press(no.x + no.w / 2, no.y + no.h / 2));
     EXPECT_TRUE(sdk->Overlays().FullScreen().empty());

@@ -56,7 +56,7 @@ void AdOverlays::ShowExitConfirm(std::function<void()> onYes, std::string note) 
     o.close = FullScreenCloseMark();
     o.button = ExitYesButton();
     o.second = ExitNoButton();
-    o.note = std::move(note);
+    o.note = note.empty() ? std::string(kDefaultExitNote) : std::move(note);
     _onExitYes = std::move(onYes);
     _stack.push_back(std::move(o));
 }

@@ -44,7 +44,7 @@ struct FullScreenOverlay {
     NormRect close;
     NormRect button;   // interstitial: the big close button; exit question: Yes; else empty
     NormRect second;   // exit question: No; empty otherwise
-    std::string note;  // exit question: the line under the question; empty: the default one
+    std::string note;  // exit question: the line under the question
 };
 
 struct BannerOverlay {
@@ -67,7 +67,8 @@ public:
     bool ShowRewardedVideo(std::string eventType);
 
     // Asks before quitting; `onYes` runs when the player confirms. `note` is the line under the
-    // question (what quitting costs); empty: the stand-in's own line (the progress is saved).
+    // question (what quitting costs); empty: kDefaultExitNote.
+    static constexpr const char* kDefaultExitNote = "Your progress is saved.";
     void ShowExitConfirm(std::function<void()> onYes, std::string note = {});
 
     // Advances countdowns by real (unscaled) seconds: ads run on wall time, not game time.

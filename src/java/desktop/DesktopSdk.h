@@ -85,7 +85,7 @@ public:
     bool ExitRequested() const { return _exitRequested; }
     void SetExitHandler(std::function<void()> handler) { _exitHandler = std::move(handler); }
     // The line under the exit question, asked for each time it opens (the game knows whether
-    // quitting now throws a level away); unset or empty: the stand-in's own line.
+    // quitting now throws a level away); unset or empty: AdOverlays::kDefaultExitNote.
     void SetExitNote(std::function<std::string()> note) { _exitNote = std::move(note); }
 
     int InitializeCount() const { return _initializeCount; }
