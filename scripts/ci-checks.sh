@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
 checks=("$@")
-[ ${#checks[@]} -eq 0 ] && checks=(layers format asan tsan fuzz)
+[ ${#checks[@]} -eq 0 ] && checks=(layers format asan tsan fuzz web)
 
 step() { echo; echo "== ci-checks: $1 ($(date +%T))"; }
 

@@ -42,16 +42,25 @@ const server = http.createServer((req, res) => {
       res.writeHead(404).end('not found');
       return;
     }
+    // Revalidated on every load (no-cache) but answered 304 when unchanged, so a reload takes the
+    // pack and the wasm from the browser's cache (and its compiled code cache).
+    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
     const headers = {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': st.size,
       'Cache-Control': 'no-cache',
+      ETag: etag,
     };
     if (isolate) {
       headers['Cross-Origin-Opener-Policy'] = 'same-origin';
       headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
       headers['Cross-Origin-Resource-Policy'] = 'same-origin';
     }
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
+    headers['Content-Length'] = st.size;
     res.writeHead(200, headers);
     if (req.method === 'HEAD') return res.end();
     fs.createReadStream(file).pipe(res);

@@ -30,8 +30,9 @@ void InstallPlatformHooks(Engine::Java::Desktop::DesktopSdk& sdk, Engine::AppHos
     // The exit question says what quitting costs: a level being played starts over next time.
     sdk.SetExitNote([] {
         const bool playing = LevelManager::Instance().LevelState() == ELevelState::Play;
-        return Assets::Config::ConfigManger::Instance().GetTextContent(
-            playing ? TextIds::kQuitRestartsLevel : TextIds::kQuitProgressSaved);
+        return playing ? Assets::Config::ConfigManger::Instance().GetTextContent(
+                             TextIds::kQuitRestartsLevel)
+                       : std::string();
     });
     // A touch that began on a screen widget never reaches the game.
     Assets::Config::CommonFunction::SetTouchedGUIObjectsHook(

@@ -2,6 +2,7 @@
 // messages the game flow and the result screen send, with a recording host and fixed picks.
 
 #include <any>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -376,6 +377,19 @@ TEST(RandomHelper, PlatformPicksStayInTheirRanges) {
         EXPECT_TRUE(v >= 0.0f && v <= 1.0f) << v;
     }
     EXPECT_EQ(random.Range(3, 3), 3);
+}
+
+// --reward-seed N replays the same windows on the desktop and in the browser, whose C++ libraries
+// implement std::uniform_int_distribution differently: the picks come from mt19937's output alone
+// (the expected values were worked out from the generator's published algorithm, not this code).
+TEST(RandomHelper, SeededPicksAreTheSameOnEveryPlatform) {
+    PlatformRewardRandom random(7);
+    const int32_t expected[] = {7, 22, 77, 31, 43, 97, 72, 45};
+    for (int32_t e : expected) EXPECT_EQ(random.Range(0, 100), e);
+    PlatformRewardRandom wide(7);
+    const int32_t r =
+        wide.Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    EXPECT_LT(r, std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace

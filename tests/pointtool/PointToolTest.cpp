@@ -310,6 +310,50 @@ TEST(GunReachRule, FacesLookingDownAreLeftBareThoughTheJetGrazesThem) {
     Engine::Scene::SetActive(nullptr);
 }
 
+// Two long blocks side by side with a narrow slot between them (the gap between a sofa's
+// cushions, a vent in a rocket's body). A point deep on the slot's wall faces sideways, so the
+// old rule (reached at all, not looking down, seen at some turn) kept it: a jet sent along the
+// slot lands near it. But every such jet runs along the wall, meeting it edge-on, so the angle
+// rule drops it; the point on the blocks' front face stays.
+TEST(GunReachRule, APointTheJetOnlyGrazesIsLeftBareThoughTheOldRuleKeptIt) {
+    Engine::Scene scene("GunReachRule");
+    Engine::Scene::SetActive(&scene);
+    constexpr float kGap = 0.06f, kLong = 0.8f, kDepth = 0.3f;
+    Engine::MeshData model;
+    for (const float side : {-1.0f, 1.0f}) {
+        const Engine::MeshData block = Engine::Primitives::Cube(1.0f);
+        const uint32_t base = static_cast<uint32_t>(model.positions.size());
+        for (const Vec3& p : block.positions)
+            model.positions.push_back(
+                {p.x * 0.5f + side * (0.25f + kGap / 2), p.y * 0.6f, p.z * kLong});
+        for (const Vec3& n : block.normals) model.normals.push_back(n);
+        for (uint32_t i : block.indices) model.indices.push_back(base + i);
+    }
+    PointTool::AuthoringScene s = PointTool::BuildAuthoringScene(
+        scene, std::make_shared<const Engine::MeshData>(std::move(model)), {});
+    PointTool::GunRig rig;
+    Vec3 camera;
+    const fs::path start = TestSupport::AssetsDir() / "Resources/Scenes/Start.prefab";
+    ASSERT_TRUE(PointTool::ReadGunRig(start, rig));
+    ASSERT_TRUE(PointTool::ReadCameraPosition(start, camera));
+    const std::vector<Vec3> points = {{0.3f, 0.1f, kLong / 2},           // front face
+                                      {kGap / 2, 0.3f - kDepth, 0.0f}};  // deep on the wall
+    const std::vector<Vec3> normals = PointTool::PointNormals(*s.mesh, points);
+    const auto aims = PointTool::JetAims(rig, points, normals, 0.2828f, 75);
+    PointTool::WashRule old;
+    old.maxJetAngleDeg = 90;
+    const std::vector<bool> kept = PointTool::WashablePoints(rig, points, normals, old, camera);
+    const std::vector<bool> now =
+        PointTool::WashablePoints(rig, points, normals, PointTool::WashRule{}, camera);
+    EXPECT_TRUE(kept[0] && now[0]) << "front face";
+    EXPECT_TRUE(kept[1]) << "the old rule keeps the point deep in the slot";
+    EXPECT_GT(aims[1].reachingShare, 0.0f) << "jets do land near it";
+    EXPECT_LT(aims[1].squareShare, PointTool::WashRule::kMinSquarePoseShare);
+    EXPECT_FALSE(now[1]) << "the angle rule drops it";
+    EXPECT_GT(aims[0].squareShare, 10 * PointTool::WashRule::kMinSquarePoseShare);
+    Engine::Scene::SetActive(nullptr);
+}
+
 TEST_F(PointToolScene, BadTurnsAreRefusedBeforeCasting) {
     Engine::LogCapture log;
     EXPECT_FALSE(PointTool::CastAndSave(s, {"0", "yq"}, 0.1f).ok);

@@ -84,6 +84,19 @@ class LayerCheck(unittest.TestCase):
         self.assertIn("src/app/A.cpp: includes", errors)
         self.assertNotIn("src/ui/U.h", errors)
 
+    def test_a_program_entry_may_include_what_its_program_links(self):
+        # engine/main.cpp is the entry of a program that links ui: it may include ui/, the
+        # library's own sources still may not.
+        program = {"src/engine/CMakeLists.txt":
+                   "wash_library(engine)\nwash_program(tool SOURCES main.cpp LIBS wash::engine wash::ui)\n",
+                   "src/engine/main.cpp": '#include "ui/U.h"\nint main() { return 0; }\n'}
+        code, errors = self.run_check(program)
+        self.assertEqual(code, 0, errors)
+        code, errors = self.run_check(dict(program, **{"src/engine/E.cpp": '#include "ui/U.h"\n'}))
+        self.assertEqual(code, 1)
+        self.assertIn("src/engine/E.cpp", errors)
+        self.assertNotIn("main.cpp", errors)
+
     def test_a_stale_link_and_a_circle_fail(self):
         cases = [
             ("stale", {"src/ui/CMakeLists.txt": "wash_library(ui PUBLIC wash::engine wash::app)\n"},

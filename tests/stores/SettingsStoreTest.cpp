@@ -356,6 +356,50 @@ TEST_F(SettingsStoreTest, UnopenableFileKeepsValuesInMemory) {
     EXPECT_TRUE(fs::is_directory(File()));
 }
 
+// The commit hook (how a platform whose files live in memory copies them to lasting storage) runs
+// once for every write that reached the file, and never for one that did not.
+TEST_F(SettingsStoreTest, CommitHookRunsOncePerWriteThatReachedTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(SettingsStore&)> op;
+        int runs;
+    };
+    const Case cases[] = {
+        {"set int", [](SettingsStore& s) { s.SetInt("a", 1); }, 1},
+        {"set string", [](SettingsStore& s) { s.SetString("b", "x"); }, 1},
+        {"delete a key that is there", [](SettingsStore& s) { s.DeleteKey("a"); }, 1},
+        {"delete a key that is not there", [](SettingsStore& s) { s.DeleteKey("none"); }, 0},
+        {"delete all", [](SettingsStore& s) { s.DeleteAll(); }, 1},
+        {"save", [](SettingsStore& s) { EXPECT_TRUE(s.Save()); }, 1},
+        {"read", [](SettingsStore& s) { (void)s.GetInt("a"); }, 0},
+    };
+    SettingsStore store(File());
+    store.SetInt("a", 0);
+    int runs = 0;
+    store.SetCommitHook([&runs] { ++runs; });
+    for (const Case& c : cases) {
+        runs = 0;
+        c.op(store);
+        EXPECT_EQ(runs, c.runs) << c.what;
+    }
+    store.SetCommitHook({});
+    runs = 0;
+    store.SetInt("a", 2);
+    EXPECT_EQ(runs, 0) << "a removed hook stays quiet";
+}
+
+TEST_F(SettingsStoreTest, CommitHookStaysQuietWhenNothingReachesTheFile) {
+    fs::create_directories(File());  // a folder where the file should be: memory only
+    LogCapture log;
+    SettingsStore store(File());
+    int runs = 0;
+    store.SetCommitHook([&runs] { ++runs; });
+    store.SetInt("a", 1);
+    store.DeleteAll();
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(runs, 0);
+}
+
 // What keeps a child process from writing to the store's folder.
 enum class Limit {
     ReadOnlyFolder,  // the folder's mode forbids writing (as root the child drops to "nobody")

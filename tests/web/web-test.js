@@ -170,6 +170,24 @@ const cases = {
     await p.context.close();
   },
 
+  // A browser without WebAssembly or without WebGL 2 gets a message instead of a blank page.
+  async unsupported({ browser, plain }) {
+    const cases = [
+      { what: 'WebAssembly', init: () => { delete window.WebAssembly; } },
+      { what: 'WebGL 2', init: () => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) { return type === 'webgl2' ? null : get.call(this, type, ...rest); };
+      } },
+    ];
+    for (const c of cases) {
+      const p = await openPage(browser, plain.url, {}, c.init);
+      await p.page.waitForTimeout(1000);
+      const text = await p.page.evaluate(() => { const e = document.getElementById('unsupported'); return e.hidden ? '' : e.textContent; });
+      check(text.includes(c.what), `without ${c.what}: "${text}"`);
+      await p.context.close();
+    }
+  },
+
   // The result screen (the scripted player holds there) and the shop, for the eye.
   async screens({ browser, plain }) {
     const p = await openPage(browser, plain.url + '?autoplay&fixed-dt=0.0166&autoplay-hold=GameOverUI');
@@ -230,6 +248,35 @@ const cases = {
     await b.context.close();
   },
 
+  // A hidden tab is the game's pause, which saves the store to IndexedDB; shown again, it resumes.
+  async pause({ browser, plain }) {
+    const p = await openPage(browser, plain.url);
+    await firstFrame(p);
+    const setHidden = (hidden) => p.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await p.waitFor(/Page hidden: the game pauses/, 10000);
+    await p.page.waitForTimeout(1000);
+    const saved = await p.page.evaluate(() => new Promise((resolve) => {
+      const q = indexedDB.open('/data');
+      q.onsuccess = () => {
+        const db = q.result, store = db.objectStoreNames[0];
+        if (!store) return resolve([]);
+        const keys = db.transaction(store).objectStore(store).getAllKeys();
+        keys.onsuccess = () => resolve(keys.result);
+      };
+      q.onerror = () => resolve([]);
+    }));
+    check(saved.includes('/data/settings.db'), `hidden tab: the game pauses and the store is in IndexedDB (${saved.join(', ')})`);
+    await setHidden(false);
+    await p.waitFor(/Page shown: the game resumes/, 10000);
+    note('  ok: shown again: the game resumes');
+    await p.context.close();
+  },
+
   async storage({ browser, plain }) {
     // What a browser in private mode or with storage turned off does: IndexedDB refuses to open.
     const refuse = () => {
@@ -261,14 +308,22 @@ const cases = {
       fs.rmSync(dir, { recursive: true, force: true });
       return { text, ms: Number(process.hrtime.bigint() - t0) / 1e6 };
     };
-    const cpu = (text) => +/CPU outside drawing ([\d.]+) ms\/frame/.exec(text)[1];
+    // The frame's work outside drawing, from frame start to the end of the entity systems: the
+    // wall time, since a browser's thread CPU clock does not advance (one worker: the same work).
+    const cpu = (text) => +/CPU outside drawing [\d.]+ ms\/frame \(median [\d.]+ ms; wall ([\d.]+) ms/.exec(text)[1];
     const firstNative = Math.min(...[0, 1, 2].map(() => native(['--frames', '1']).ms));
-    const firstWeb = [];
+    // A first visit, then reloads that take the files from the browser's cache.
+    const p = await openPage(browser, plain.url);
+    const cold = await firstFrame(p);
+    const warm = [];
     for (let i = 0; i < 3; ++i) {
-      const p = await openPage(browser, plain.url);
-      firstWeb.push(await firstFrame(p));
-      await p.context.close();
+      p.lines.length = 0;
+      await p.page.reload();
+      warm.push(await firstFrame(p));
     }
+    await p.context.close();
+    const firstWeb = [Math.min(...warm)];
+    note(`  figure: menu's first frame, first visit: browser ${cold.toFixed(0)} ms`);
     note(`  figure: menu's first frame: browser ${Math.min(...firstWeb).toFixed(0)} ms (page load, warm cache), desktop ${firstNative.toFixed(0)} ms (process start to exit after frame 1)`);
     for (const [label, args, frames] of [['level 1', [], 1200], ['level 1 at --dirt-scale 10', ['--dirt-scale', '10'], 400]]) {
       const n = native(['--autoplay', '--fixed-dt', '0.0166', '--stats', '--frames', String(frames), ...args]);
@@ -276,7 +331,7 @@ const cases = {
       const p = await openPage(browser, plain.url + '?' + query);
       const line = await p.waitFor(/^frames \d+, median frame time/, 600000);
       await p.context.close();
-      note(`  figure: CPU per frame outside drawing, ${label}, one worker: browser ${cpu(line).toFixed(2)} ms, desktop ${cpu(n.text).toFixed(2)} ms`);
+      note(`  figure: time per frame outside drawing, ${label}, one worker: browser ${cpu(line).toFixed(2)} ms, desktop ${cpu(n.text).toFixed(2)} ms`);
     }
   },
 };

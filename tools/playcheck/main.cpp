@@ -12,7 +12,9 @@
 // point also counts as missed when the scene's camera never sees it, and a single missed point
 // fails the run (exit 3), since that piece could never be washed off by a player; so does a piece
 // whose face looks down or that only a narrow window of the gun's tilts reaches (GunReach.h,
-// WashRule), which a player would hunt for with no way to find it.
+// WashRule), which a player would hunt for with no way to find it, or one the jet meets only at
+// grazing angles (--max-jet-angle, 75 degrees from the face's normal by default); the points
+// the angle rule alone drops are printed per level.
 //
 // --dirt DIRT.glb adds the look check: for each model the game tints the dirt with the grime
 // palette that stands out most (washing/flux/DirtLook.h); the share of the model's surface whose
@@ -71,6 +73,11 @@ int main(int argc, char** argv) {
     app.add_option(
         "--min-turn-share", rule.minTurnShare,
         "with --all: share of the model's turns at which each point is seen and reached");
+    app.add_option("--max-jet-angle", rule.maxJetAngleDeg,
+                   "with --all: largest angle from a point's normal at which the jet washes it "
+                   "(90: no angle rule)");
+    app.add_option("--min-square-share", rule.minSquarePoseShare,
+                   "with --all: share of the gun's poses that must meet each point within it");
     app.add_option("--dirt", dirtPath, "dirt model (.glb) whose colours must stand out");
     CLI11_PARSE(app, argc, argv);
 
@@ -148,6 +155,19 @@ int main(int argc, char** argv) {
             reached.assign(points.size(), true);
             for (size_t i : PointTool::UnwashablePoints(rig, camera, points, normals, rule))
                 reached[i] = false;
+            // What the angle rule alone takes away: points the rest of the rule keeps.
+            if (rule.maxJetAngleDeg < 90) {
+                PointTool::WashRule plain = rule;
+                plain.maxJetAngleDeg = 90;
+                std::vector<bool> keptWithout(points.size(), true);
+                for (size_t i : PointTool::UnwashablePoints(rig, camera, points, normals, plain))
+                    keptWithout[i] = false;
+                size_t dropped = 0;
+                for (size_t i = 0; i < points.size(); ++i)
+                    dropped += keptWithout[i] && !reached[i] ? 1 : 0;
+                std::printf("%-40s %6zu points met only at grazing angles (over %.0f degrees)\n",
+                            list.filename().c_str(), dropped, rule.maxJetAngleDeg);
+            }
         } else {
             reached = PointTool::ReachablePoints(rig, points, reach);
         }

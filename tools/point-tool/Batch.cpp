@@ -87,6 +87,15 @@ BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& t
     for (size_t i = 0; i < cast.size(); ++i)
         if (reached[i]) tool.posList.push_back(cast[i]);
     result.dropped = cast.size() - tool.posList.size();
+    if (reachFilter->rule.maxJetAngleDeg < 90) {
+        // What the angle rule alone takes away: the rest of the rule would keep these.
+        WashRule plain = reachFilter->rule;
+        plain.maxJetAngleDeg = 90;
+        const std::vector<bool> keptWithout =
+            WashablePoints(reachFilter->rig, cast, normals, plain, reachFilter->camera);
+        for (size_t i = 0; i < cast.size(); ++i)
+            result.droppedByAngle += keptWithout[i] && !reached[i] ? 1 : 0;
+    }
     result.ok = tool.SaveConfig(tool.posList);
     if (result.ok && scene.mesh)
         result.ok = SaveNormals(*scene.mesh, tool.posList, NormalsPathFor(tool.ConfigPath()));

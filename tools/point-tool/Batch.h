@@ -39,8 +39,9 @@ struct BatchOptions {
 struct BatchResult {
     bool ok = false;
     size_t points = 0;
-    float distance = 0;  // the grid spacing of the saved list
-    size_t dropped = 0;  // points left out by the reach filter
+    float distance = 0;         // the grid spacing of the saved list
+    size_t dropped = 0;         // points left out by the reach filter
+    size_t droppedByAngle = 0;  // of them, those only the angle rule leaves out
 };
 
 // Casts the list and saves it at `out`; beside it, at NormalsPathFor(out), the surface normal of

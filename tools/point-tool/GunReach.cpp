@@ -190,8 +190,9 @@ Engine::Ray GunRay(const GunRig& rig, float side, float tiltDeg) {
 namespace {
 
 // Casts the gun's sampled jet rays at every sampled turn of the model and calls
-// `reached(point, tiltStep, turnStep)` for each point within `reach` of a ray's first hit (once
-// per hit, so a point may be reported many times for one tilt and turn).
+// `reached(point, tiltStep, turnStep, direction)` for each point within `reach` of a ray's first
+// hit (once per hit, so once per pose; a point may be reported many times for one tilt and
+// turn). `direction` is the jet's, in the model's frame.
 template <typename Reached>
 void SweepJet(const GunRig& rig, std::span<const Vec3> points, float reach,
               const ReachSampling& sampling, Reached&& reached) {
@@ -234,6 +235,7 @@ void SweepJet(const GunRig& rig, std::span<const Vec3> points, float reach,
                 if (!Engine::Physics::Raycast(undo * ray.origin, undo * ray.direction, kRayLength,
                                               mask, hit))
                     continue;
+                const Vec3 direction = undo * ray.direction;
                 const auto c = cellOf(hit.point);
                 for (int dx = -1; dx <= 1; ++dx)
                     for (int dy = -1; dy <= 1; ++dy)
@@ -242,7 +244,8 @@ void SweepJet(const GunRig& rig, std::span<const Vec3> points, float reach,
                             if (it == cells.end()) continue;
                             for (uint32_t i : it->second) {
                                 const Vec3 d = points[i] - hit.point;
-                                if (d.x * d.x + d.y * d.y + d.z * d.z < reach2) reached(i, t, k);
+                                if (d.x * d.x + d.y * d.y + d.z * d.z < reach2)
+                                    reached(i, t, k, direction);
                             }
                         }
             }
@@ -267,7 +270,7 @@ std::vector<float> TiltWindows(const GunRig& rig, std::span<const Vec3> points, 
     // Tilts that reach each point, each counted once whatever the shift and the turn.
     std::vector<int> windows(points.size(), 0);
     std::vector<int> lastTilt(points.size(), -1);
-    SweepJet(rig, points, reach, sampling, [&](uint32_t i, int t, int) {
+    SweepJet(rig, points, reach, sampling, [&](uint32_t i, int t, int, Vec3) {
         if (lastTilt[i] == t) return;
         lastTilt[i] = t;
         ++windows[i];
@@ -284,7 +287,7 @@ std::vector<float> TurnWindows(const GunRig& rig, Vec3 camera, std::span<const V
     // Turn steps at which some pose of the gun reaches each point, one bit per step.
     const size_t words = (static_cast<size_t>(turns) + 63) / 64;
     std::vector<uint64_t> reachedAt(points.size() * words, 0);
-    SweepJet(rig, points, reach, sampling, [&](uint32_t i, int, int k) {
+    SweepJet(rig, points, reach, sampling, [&](uint32_t i, int, int k, Vec3) {
         reachedAt[i * words + static_cast<size_t>(k) / 64] |= uint64_t{1} << (k % 64);
     });
     const uint32_t mask = Engine::Layers::GetMask({"LevelObj"});
@@ -302,6 +305,29 @@ std::vector<float> TurnWindows(const GunRig& rig, Vec3 camera, std::span<const V
     for (size_t i = 0; i < points.size(); ++i)
         shares[i] = static_cast<float>(both[i]) / static_cast<float>(turns);
     return shares;
+}
+
+std::vector<JetAim> JetAims(const GunRig& rig, std::span<const Vec3> points,
+                            std::span<const Vec3> normals, float reach, float maxAngleDeg,
+                            const ReachSampling& sampling) {
+    std::vector<JetAim> aims(points.size());
+    const float cosMax = std::cos(maxAngleDeg * Engine::kDeg2Rad);
+    std::vector<int> reaching(points.size(), 0), square(points.size(), 0);
+    SweepJet(rig, points, reach, sampling, [&](uint32_t i, int, int, Vec3 direction) {
+        ++reaching[i];
+        // The jet against the face: straight on is 0 degrees, along it 90.
+        const Vec3 n = i < normals.size() ? normals[i] : Vec3{};
+        const float len = n.Length();
+        if (len > 0 && -Engine::Dot(direction, n) / len >= cosMax) ++square[i];
+    });
+    const float poses = static_cast<float>(std::max(sampling.sideSteps, 1)) *
+                        static_cast<float>(std::max(sampling.tiltSteps, 1)) *
+                        static_cast<float>(std::max(sampling.turnSteps, 1));
+    for (size_t i = 0; i < points.size(); ++i) {
+        aims[i].reachingShare = static_cast<float>(reaching[i]) / poses;
+        aims[i].squareShare = static_cast<float>(square[i]) / poses;
+    }
+    return aims;
 }
 
 std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Vec3> points, float reach,
@@ -353,6 +379,18 @@ std::vector<bool> WashablePoints(const GunRig& rig, std::span<const Vec3> points
     if (camera) {
         const std::vector<bool> seen = VisiblePoints(*camera, points);
         for (size_t i = 0; i < points.size(); ++i) washable[i] = washable[i] && seen[i];
+    }
+    if (rule.maxJetAngleDeg < 90) {
+        const std::vector<JetAim> aims =
+            JetAims(rig, points, normals, rule.reach, rule.maxJetAngleDeg);
+        for (size_t i = 0; i < points.size(); ++i) {
+            // Faces looking up are washed by the spray landing on them at any angle; the rule
+            // is for faces the jet has to come at from below or from the side.
+            const bool up = i < normals.size() && normals[i].y >= rule.angleFreeNormalY;
+            washable[i] =
+                washable[i] &&
+                (up || (aims[i].squareShare > 0 && aims[i].squareShare >= rule.minSquarePoseShare));
+        }
     }
     if (camera && rule.minTurnShare > 0) {
         const std::vector<float> turns = TurnWindows(rig, *camera, points, rule.reach);

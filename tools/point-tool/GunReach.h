@@ -64,6 +64,19 @@ Engine::Ray GunRay(const GunRig& rig, float side, float tiltDeg);
 std::vector<float> TiltWindows(const GunRig& rig, std::span<const Engine::Vec3> points, float reach,
                                const ReachSampling& sampling = {});
 
+// How the jet meets one point over the sampled poses (sideSteps x tiltSteps x turnSteps): the
+// share of the poses whose jet lands within reach of it, and the share that also meets its face
+// at most the given angle from the face's normal (not grazing it).
+struct JetAim {
+    float reachingShare = 0;
+    float squareShare = 0;
+};
+// For every point (model frame) with its surface normal, how the jet meets it, by the angle rule
+// `maxAngleDeg`. A point without a normal is never met squarely. Same cost as TiltWindows.
+std::vector<JetAim> JetAims(const GunRig& rig, std::span<const Engine::Vec3> points,
+                            std::span<const Engine::Vec3> normals, float reach, float maxAngleDeg,
+                            const ReachSampling& sampling = {});
+
 // Whether some pose reaches each point at all (its tilt window above 0).
 std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Engine::Vec3> points,
                                   float reach, const ReachSampling& sampling = {});
@@ -111,8 +124,23 @@ struct WashRule {
     // Lowest y of the surface normal: faces looking down more steeply (more than about 37
     // degrees below the horizon) are left bare.
     float minNormalY = kMinNormalY;
+    // The angle rule: a pose washes a piece with an ordinary aim only when its jet meets the
+    // piece's face at most this far from the face's normal; a piece that only grazing jets
+    // reach (a bottom face, a rim seen edge-on) is where a player's jet lands on the glow and
+    // little comes off. 90 or more: no angle rule.
+    float maxJetAngleDeg = kMaxJetAngleDeg;
+    // Share of all sampled poses that must meet the piece within that angle (0: one will do):
+    // a piece that a thousandth of the poses meets squarely is one a player hunts for.
+    float minSquarePoseShare = kMinSquarePoseShare;
+    // Faces looking up at least this much (normal y) are exempt: the gun stands about level with
+    // the model, so its jet meets a roof or a wing's top at a low angle, yet the spray falling
+    // on such a face washes it with the rest (the level models' tops never held the last pieces).
+    float angleFreeNormalY = kAngleFreeNormalY;
 
     static constexpr float kMinNormalY = -0.6f;
+    static constexpr float kMaxJetAngleDeg = 75.0f;
+    static constexpr float kMinSquarePoseShare = 0.001f;
+    static constexpr float kAngleFreeNormalY = 0.5f;
 };
 
 // The reach a new point list is cast with: a kept piece lies within the reach of half the clean

@@ -198,9 +198,10 @@ int main(int argc, char** argv) {
         line << "point-tool: " << result.points << " points from " << batchModel
              << " (grid spacing " << result.distance << ")";
         if (batch.reachFilter)
-            line
-                << ", " << result.dropped
-                << " out of the gun's easy reach, facing down or out of the camera's view left out";
+            line << ", " << result.dropped
+                 << " out of the gun's easy reach, facing down or out of the camera's view left "
+                    "out ("
+                 << result.droppedByAngle << " met only at grazing angles, the angle rule)";
         Engine::Log::Info(line.str());
         return 0;
     }

@@ -7,7 +7,17 @@ PlatformRewardRandom::PlatformRewardRandom()
 
 int32_t PlatformRewardRandom::Range(int32_t minInclusive, int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    return std::uniform_int_distribution<int32_t>(minInclusive, maxExclusive - 1)(_rng);
+    // One seed gives the same picks on every platform: mt19937's output is fixed by the standard,
+    // but how a std::uniform_int_distribution uses it is not (the desktop's and the browser's C++
+    // libraries differ). So the bounded draw is done here: the high word of output x span, with
+    // the few outputs that would favour low values drawn again.
+    const uint32_t span = static_cast<uint32_t>(int64_t(maxExclusive) - minInclusive);
+    const uint32_t threshold = (0u - span) % span;  // 2^32 mod span
+    for (;;) {
+        const uint64_t product = uint64_t(static_cast<uint32_t>(_rng())) * span;
+        if (static_cast<uint32_t>(product) >= threshold)
+            return static_cast<int32_t>(int64_t(minInclusive) + int64_t(product >> 32));
+    }
 }
 
 float PlatformRewardRandom::Value() {

@@ -13,7 +13,7 @@ inline constexpr std::array<int32_t, 4> kPraise = {401, 402, 403, 404};
 inline constexpr int32_t kTurnHint = 411;
 // The in-game home button's question.
 inline constexpr int32_t kLeaveTitle = 421, kLeaveNote = 422, kLeaveYes = 423, kLeaveNo = 424;
-// The line under the quit question: while a level is played / otherwise.
-inline constexpr int32_t kQuitRestartsLevel = 425, kQuitProgressSaved = 310;
+// The line under the quit question while a level is played (otherwise the stand-in's own).
+inline constexpr int32_t kQuitRestartsLevel = 425;
 
 }  // namespace TextIds

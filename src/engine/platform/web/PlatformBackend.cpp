@@ -74,8 +74,9 @@ void TellNothingSaved(const std::string& reason) {
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     AppHost* host = State().host;
     Scene* scene = Scene::Active();
-    if (host && scene)
-        host->RaiseAppEvent(*scene, event->hidden ? AppEvent::Pause : AppEvent::Resume);
+    if (!host || !scene) return EM_FALSE;
+    Log::Info(event->hidden ? "Page hidden: the game pauses" : "Page shown: the game resumes");
+    host->RaiseAppEvent(*scene, event->hidden ? AppEvent::Pause : AppEvent::Resume);
     return EM_FALSE;
 }
 
