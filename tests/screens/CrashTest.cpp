@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GameScreensFixture.h"
+#include "RewardTestLinks.h"
 #include "app/RewardWindowLinks.h"
 #include "economy/SkinManager.h"
 #include "economy/SkinViewManager.h"
@@ -36,19 +37,6 @@ namespace {
 
 using Store = Engine::SettingsStore;
 using Values = std::map<std::string, std::string>;
-
-// The game's links, with the pass count set by the test.
-class TestLinks : public IRewardWindowHost {
-public:
-    int32_t NorPassLvCount() const override { return passed; }
-    void ShowRewardScreen(std::string_view screen, const std::vector<std::any>& args) override {
-        RewardWindowLinks::Instance().ShowRewardScreen(screen, args);
-    }
-    void TriggerADEvent(EADTrigger trigger) override {
-        RewardWindowLinks::Instance().TriggerADEvent(trigger);
-    }
-    int32_t passed = 0;
-};
 
 // The keys the invariants look at, read from a store as text ("-" when absent).
 const char* const kKeys[] = {
@@ -241,7 +229,7 @@ protected:
         Run(0.5f);
     }
 
-    TestLinks links;
+    RewardTestLinks links;
     std::shared_ptr<TestSupport::ScriptedRandom> random;
     Assets::Config::LevelData level;
 };

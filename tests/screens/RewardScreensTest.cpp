@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameScreensFixture.h"
+#include "RewardTestLinks.h"
 #include "app/RewardWindowLinks.h"
 #include "economy/SkinManager.h"
 #include "economy/SkinViewManager.h"
@@ -23,19 +24,6 @@
 using namespace ScreensTest;
 
 namespace {
-
-// The game's links, with the pass count set by the test (the levels are not played here).
-class TestLinks : public IRewardWindowHost {
-public:
-    int32_t NorPassLvCount() const override { return passed; }
-    void ShowRewardScreen(std::string_view screen, const std::vector<std::any>& args) override {
-        RewardWindowLinks::Instance().ShowRewardScreen(screen, args);
-    }
-    void TriggerADEvent(EADTrigger trigger) override {
-        RewardWindowLinks::Instance().TriggerADEvent(trigger);
-    }
-    int32_t passed = 0;
-};
 
 class RewardScreens : public GameScreensFixture {
 protected:
@@ -102,7 +90,7 @@ protected:
         return screen == "LuckyBoxUI" ? EShowSkinType::LuckyBoxUI : EShowSkinType::SurpriseSkinUI;
     }
 
-    TestLinks links;
+    RewardTestLinks links;
     std::shared_ptr<TestSupport::ScriptedRandom> random;
     int gunChecks = 0;
 };
