@@ -3,11 +3,12 @@
 // measures it).
 //
 //   dirt-draw-bench [--points LIST.txt] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//                   [--sync none|flush|finish] [--all-sides]
+//                   [--sync none|flush|finish] [--all-sides] [--dirt-scale K]
 //
 // As the game does, it leaves out the pieces on the far side of the model from the camera, by
 // the normals the content build writes beside the list (LIST.normals.txt; without that file every
-// piece is drawn). --all-sides draws them all the same.
+// piece is drawn). --all-sides draws them all the same. --dirt-scale K repeats the list (and its
+// normals) K times with the game's jitter, as `washgame --dirt-scale K` does.
 //
 // --sync: what happens after each frame's swap. "none" (the default) is what the game does;
 // "flush" hands the frame's GL commands to the driver, "finish" also waits for them. Off screen
@@ -43,19 +44,23 @@
 #include "engine/templates/TemplateStore.h"
 #include "washing/PointList.h"
 #include "washing/flux/DirtKernels.h"
+#include "washing/flux/SetPointBufferSystem.h"
 
 namespace {
 
 using Engine::Vec3;
 using nlohmann::json;
 
-// Points of a list "x,y,z;x,y,z;..." (read by the game's own reader).
-bool ReadPoints(const std::string& path, std::vector<Vec3>& out) {
+// Points of a list "x,y,z;x,y,z;..." (read by the game's own reader), repeated `times` times
+// with `jitter` as the game repeats a level's list.
+bool ReadPoints(const std::string& path, std::vector<Vec3>& out, int times = 1,
+                float jitter = 0.0f) {
     std::ifstream in(path);
     if (!in) return false;
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     std::vector<GameLogic::Flux::SurfacePoint> points;
     if (!GameLogic::Flux::PointList::Read(text, points)) return false;
+    GameLogic::Flux::PointList::Repeat(points, times, jitter);
     for (const auto& p : points) out.push_back({p.x, p.y, p.z});
     return !out.empty();
 }
@@ -146,12 +151,19 @@ int main(int argc, char** argv) {
 #endif
     std::string sync = "none";
     bool allSides = false;
+    int dirtScale = 1;
     std::string scenePath = std::string(WASH_SOURCE_DIR) + "/assets/Resources/Scenes/Start.prefab";
     for (size_t i = 0; i < parsed.rest.size(); ++i) {
         if (parsed.rest[i] == "--points" && i + 1 < parsed.rest.size()) {
             pointsPath = parsed.rest[++i];
         } else if (parsed.rest[i] == "--all-sides") {
             allSides = true;
+        } else if (parsed.rest[i] == "--dirt-scale" && i + 1 < parsed.rest.size()) {
+            dirtScale = std::atoi(parsed.rest[++i].c_str());
+            if (dirtScale < 1 || dirtScale > 1000) {
+                Engine::Log::Error("dirt-draw-bench: --dirt-scale takes 1..1000");
+                return 2;
+            }
         } else if (parsed.rest[i] == "--sync" && i + 1 < parsed.rest.size() &&
                    (parsed.rest[i + 1] == "none" || parsed.rest[i + 1] == "flush" ||
                     parsed.rest[i + 1] == "finish")) {
@@ -163,7 +175,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Vec3> points;
-    if (!ReadPoints(pointsPath, points)) {
+    if (!ReadPoints(pointsPath, points, dirtScale,
+                    GameLogic::Flux::SetPointBufferSystem::kRepeatJitter)) {
         Engine::Log::Error("dirt-draw-bench: no points in " + pointsPath);
         return 1;
     }
@@ -208,7 +221,8 @@ int main(int argc, char** argv) {
     const std::string normalsPath =
         pointsPath.substr(0, pointsPath.size() - (pointsPath.ends_with(".txt") ? 4 : 0)) +
         ".normals.txt";
-    if (!allSides && ReadPoints(normalsPath, normalList) && normalList.size() == points.size())
+    if (!allSides && ReadPoints(normalsPath, normalList, dirtScale) &&
+        normalList.size() == points.size())
         for (Vec3 n : normalList) normals.push_back(GameLogic::Flux::PackNormal(n));
     std::vector<Vec3> drawnPos;
     std::vector<Engine::Quat> drawnRot;

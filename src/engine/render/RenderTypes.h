@@ -22,12 +22,15 @@ inline constexpr uint32_t kNoHandle = 0;
 // One instance of an instanced batch as the renderer's instance buffer holds it, and as the
 // instanced program reads it (attributes Gl::kInstancePos and Gl::kInstanceRot): the world
 // position, then the rotation. Writers that fill the buffer in place (Renderer::ReserveInstances)
-// write whole records; a new per-instance value is a new field here and a new attribute.
+// write the position and the rotation; a new per-instance value takes the spare float (or a new
+// field here) and a new attribute. Eight floats, so that the box program reads two records'
+// worth of vec4s from a uniform block (std140 arrays step by 16 bytes).
 struct InstanceRecord {
     Vec3 position;
     Quat rotation;
+    float spare = 0;  // stays 0: the buffer's records are made once and only ever written above
 };
-static_assert(sizeof(InstanceRecord) == 7 * sizeof(float), "records are packed floats");
+static_assert(sizeof(InstanceRecord) == 8 * sizeof(float), "records are packed floats");
 
 // How a surface is shaded. Colours multiply: final = color * (vertex colour if used) * texture.
 struct Material {

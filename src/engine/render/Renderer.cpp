@@ -13,10 +13,12 @@
 #include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/debug/MainThread.h"
 #include "engine/log/Log.h"
+#include "engine/render/BoxForm.h"
 #include "engine/render/CameraPasses.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -38,6 +40,7 @@ struct GpuMesh {
 struct MeshEntry {
     std::shared_ptr<const MeshData> data;
     GpuMesh gpu;
+    std::optional<BoxForm> box;  // instance batches of a box are drawn from three faces each
 };
 
 struct TextureEntry {
@@ -103,7 +106,8 @@ struct MeshProgram {  // per-object and instanced meshes share one fragment stag
     GLuint id = 0;
     GLint viewProj = -1, model = -1, normalMatrix = -1, scale = -1;
     GLint color = -1, useVertexColor = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1;
-    GLint sizeVariety = -1, shadeVariety = -1;  // instanced only
+    GLint sizeVariety = -1, shadeVariety = -1;                            // instanced only
+    GLint eye = -1, skip = -1, boxLow = -1, boxHigh = -1, boxColor = -1;  // boxes only
 };
 struct GradientProgram {
     GLuint id = 0;
@@ -120,6 +124,7 @@ struct UiProgram {
 
 struct Programs {
     MeshProgram mesh, instanced;
+    MeshProgram box;  // 0 where it did not build: boxes are then drawn as any instanced mesh
     GradientProgram gradient;
     BillboardProgram billboard;
     UiProgram ui;
@@ -143,6 +148,10 @@ struct Renderer::Impl {
     Programs programs;
     GLuint emptyVao = 0;  // for buffer-less draws (gradient, billboards)
     GLuint instanceBuffer = 0, billboardBuffer = 0;
+    // Box batches: the records of one draw (the uniform block's size), the block offset's
+    // alignment in records, and the element buffer of one draw's faces (in boxVao).
+    size_t boxRecords = 0, boxAlign = 1;
+    GLuint boxVao = 0, boxIndices = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint whiteTexture = 0;
 
@@ -231,6 +240,11 @@ MeshProgram LocateMesh(GLuint id) {
     p.ambient = loc("uAmbient");
     p.sizeVariety = loc("uSizeVariety");
     p.shadeVariety = loc("uShadeVariety");
+    p.eye = loc("uEye");
+    p.skip = loc("uSkip");
+    p.boxLow = loc("uBoxLow");
+    p.boxHigh = loc("uBoxHigh");
+    p.boxColor = loc("uBoxColor");
     return p;
 }
 
@@ -344,7 +358,8 @@ MeshHandle Renderer::RegisterMesh(std::shared_ptr<const MeshData> mesh) {
     if (!mesh) return kNoHandle;
     if (auto it = _impl->meshByData.find(mesh.get()); it != _impl->meshByData.end())
         return it->second;
-    _impl->meshes.push_back({std::move(mesh), {}});
+    std::optional<BoxForm> box = FindBoxForm(*mesh);
+    _impl->meshes.push_back({std::move(mesh), {}, box});
     auto handle = static_cast<MeshHandle>(_impl->meshes.size());
     _impl->meshByData[_impl->meshes.back().data.get()] = handle;
     return handle;
@@ -612,6 +627,62 @@ TextureHandle RenderTexture::ColorTexture() {
 
 // ---- context -------------------------------------------------------------------------------
 
+namespace {
+
+// The box program with a uniform block as large as the GPU allows (up to 64 KiB: 2048
+// records), and the element buffer of one draw: per record the six triangles round its first
+// of 7 vertices (Gl::BoxVertexSource).
+// Without it (it did not build) every box batch takes the instanced path.
+void SetUpBoxes(Renderer::Impl& im) {
+    GLint blockBytes = 0, align = 0;
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+    const size_t records =
+        std::min<size_t>(size_t(std::max(blockBytes, 0)), 65536) / sizeof(InstanceRecord);
+    const size_t alignRecords =
+        (std::max<size_t>(size_t(std::max(align, 1)), sizeof(InstanceRecord)) +
+         sizeof(InstanceRecord) - 1) /
+        sizeof(InstanceRecord);
+    // A block offset rounds down by up to alignRecords - 1 records: a draw keeps room for them.
+    if (records < 2 * alignRecords) return;
+    MeshProgram box = LocateMesh(
+        Gl::BuildProgram("box", Gl::BoxVertexSource(int(records)), Gl::BoxFragmentSource()));
+    if (!box.id) return;
+    const GLuint block = glGetUniformBlockIndex(box.id, "Instances");
+    if (block == GL_INVALID_INDEX) {
+        glDeleteProgram(box.id);
+        return;
+    }
+    glUniformBlockBinding(box.id, block, 0);
+    im.programs.box = box;
+    im.boxRecords = records;
+    im.boxAlign = alignRecords;
+    std::vector<uint16_t> indices;
+    indices.reserve(records * 18);
+    for (size_t r = 0; r < records; ++r)
+        for (uint16_t t = 0; t < 6; ++t) {
+            const auto v = static_cast<uint16_t>(r * 7);
+            indices.insert(indices.end(), {v, uint16_t(v + 1 + t), uint16_t(v + 1 + (t + 1) % 6)});
+        }
+    glGenVertexArrays(1, &im.boxVao);
+    glGenBuffers(1, &im.boxIndices);
+    glBindVertexArray(im.boxVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.boxIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+void ReleaseBoxes(Renderer::Impl& im) {
+    if (im.boxVao) glDeleteVertexArrays(1, &im.boxVao);
+    if (im.boxIndices) glDeleteBuffers(1, &im.boxIndices);
+    im.boxVao = im.boxIndices = 0;
+    im.boxRecords = 0;
+    im.boxAlign = 1;
+}
+
+}  // namespace
+
 bool Renderer::AttachContext() {
     if (_impl->context) return true;
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -626,9 +697,12 @@ bool Renderer::AttachContext() {
     p.billboard = LocateBillboard(
         Gl::BuildProgram("billboard", Gl::BillboardVertexSource(), Gl::BillboardFragmentSource()));
     p.ui = LocateUi(Gl::BuildProgram("ui", Gl::UiVertexSource(), Gl::UiFragmentSource()));
+    SetUpBoxes(*_impl);
     if (!p.mesh.id || !p.instanced.id || !p.gradient.id || !p.billboard.id || !p.ui.id) {
-        for (GLuint prog : {p.mesh.id, p.instanced.id, p.gradient.id, p.billboard.id, p.ui.id})
+        for (GLuint prog :
+             {p.mesh.id, p.instanced.id, p.box.id, p.gradient.id, p.billboard.id, p.ui.id})
             if (prog) glDeleteProgram(prog);
+        ReleaseBoxes(*_impl);
         p = {};
         return false;
     }
@@ -683,8 +757,10 @@ void Renderer::DetachContext() {
                              0);
     }
     Programs& p = _impl->programs;
-    for (GLuint prog : {p.mesh.id, p.instanced.id, p.gradient.id, p.billboard.id, p.ui.id})
+    for (GLuint prog :
+         {p.mesh.id, p.instanced.id, p.box.id, p.gradient.id, p.billboard.id, p.ui.id})
         if (prog) glDeleteProgram(prog);
+    ReleaseBoxes(*_impl);
     p = {};
     glDeleteVertexArrays(1, &_impl->emptyVao);
     glDeleteVertexArrays(1, &_impl->uiVao);
@@ -833,6 +909,10 @@ struct Renderer::FramePass {
             if (!gpu) continue;
             const Material* mat = CheckedLookup(im.materials, b.material, "material");
             const Material& m = mat ? *mat : defaultMaterial;
+            if (entry->box && DrawBoxBatch(b, *entry->box, m)) {
+                glUseProgram(p.id);
+                continue;
+            }
             SetMaterialUniforms(p, m, light);
             glUniform1f(p.scale, b.scale);
             ApplyMaterialState(m);
@@ -859,6 +939,42 @@ struct Renderer::FramePass {
             ++stats.drawCalls;
             stats.instances += b.count;
         }
+    }
+
+    // A batch of a box mesh: three faces per instance, taken from the uniform block, in draws
+    // of up to a block's records. False (nothing drawn) without the box program or for an
+    // orthographic camera, whose faces turn by its direction rather than from an eye point.
+    bool DrawBoxBatch(const InstanceBatch& b, const BoxForm& box, const Material& m) const {
+        const MeshProgram& p = im.programs.box;
+        if (!p.id || !frame.camera || frame.camera->orthographic) return false;
+        glUseProgram(p.id);
+        SetMat4(p.viewProj, frame.viewProjection);
+        SetMaterialUniforms(p, m, light);
+        glUniform1f(p.scale, b.scale);
+        SetVec3(p.eye, frame.camera->transform()->Position());
+        SetVec3(p.boxLow, box.low);
+        SetVec3(p.boxHigh, box.high);
+        glUniform4fv(p.boxColor, 6, &box.colors[0].r);
+        ApplyMaterialState(m);
+        // The faces drawn are those turned to the eye; the winding of the fan round the near
+        // corner depends on which they are, so there is nothing for culling to do.
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(im.boxVao);
+        const size_t perDraw = im.boxRecords - (im.boxAlign - 1);
+        for (size_t done = 0; done < b.count; done += perDraw) {
+            const size_t first = b.first + done;
+            const size_t start = first / im.boxAlign * im.boxAlign;
+            glBindBufferRange(GL_UNIFORM_BUFFER, 0, im.instanceBuffer,
+                              static_cast<GLintptr>(start * sizeof(InstanceRecord)),
+                              static_cast<GLsizeiptr>(im.boxRecords * sizeof(InstanceRecord)));
+            glUniform1i(p.skip, static_cast<GLint>(first - start));
+            const size_t n = std::min(perDraw, b.count - done);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 18), GL_UNSIGNED_SHORT, nullptr);
+            ++stats.drawCalls;
+        }
+        glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+        stats.instances += b.count;
+        return true;
     }
 
     // Transparent scene meshes, far to near.
@@ -928,9 +1044,18 @@ void Renderer::UploadSubmissions() {
     // One upload of every batch of the frame; each camera then draws from the same buffers.
     Impl& im = *_impl;
     glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(im.instances.Size() * sizeof(InstanceRecord)),
-                 im.instances.Size() ? im.instances.Data() : nullptr, GL_STREAM_DRAW);
+    const size_t bytes = im.instances.Size() * sizeof(InstanceRecord);
+    if (im.boxRecords == 0 || bytes == 0) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes),
+                     bytes ? im.instances.Data() : nullptr, GL_STREAM_DRAW);
+    } else {
+        // A box draw binds a whole uniform block's worth from its first record on: the buffer
+        // runs that far past the last record.
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(bytes + im.boxRecords * sizeof(InstanceRecord)),
+                     nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), im.instances.Data());
+    }
     glBindBuffer(GL_ARRAY_BUFFER, im.billboardBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.billboardData.size() * sizeof(float)),
                  im.billboardData.empty() ? nullptr : im.billboardData.data(), GL_STREAM_DRAW);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/assets/Primitives.h"
@@ -136,6 +139,67 @@ TEST_F(RenderSmoke, InstancesDrawInOneCallOnlyForMatchingLayers) {
     // Submissions hold for one frame.
     r.RenderFrame(scene);
     EXPECT_EQ(r.LastFrameStats().instances, 0u);
+}
+
+// A batch of boxes is drawn from the faces turned to the eye alone: it must look as the same box
+// drawn whole, lit, with a colour per face, from every side (each turn shows another three
+// faces, and the last ones the faces on the - sides).
+TEST_F(RenderSmoke, InstancedBoxLooksAsTheWholeMesh) {
+    Renderer& r = Renderer::Instance();
+    Camera* cam = AddCamera({0, 0, 6}, 0);
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    auto mesh = std::make_shared<MeshData>(Primitives::Cube(1.6f));
+    for (size_t v = 0; v < mesh->positions.size(); ++v) {
+        const Vec3 n = mesh->normals[v];
+        mesh->colors[v] = Color(0.2f + 0.6f * std::fabs(n.x) + 0.2f * (n.y + n.z > 0),
+                                0.2f + 0.6f * std::fabs(n.y) + 0.2f * (n.x + n.z > 0),
+                                0.2f + 0.6f * std::fabs(n.z) + 0.2f * (n.x + n.y > 0));
+    }
+    const MeshHandle handle = r.RegisterMesh(mesh);
+    Material m;  // lit, vertex colours
+    const MaterialHandle mat = r.CreateMaterial(m);
+    struct Case {
+        const char* name;
+        Vec3 euler;
+    };
+    const Case cases[] = {{"front", {0, 0, 0}},
+                          {"turned", {30, 40, 0}},
+                          {"from below", {-35, 150, 20}},
+                          {"from behind", {200, -60, 10}},
+                          {"other side", {-30, 220, -15}}};
+    auto picture = [&] {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(r.ReadPixels(px, w, h));
+        return px;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Quat turn = Quat::FromEuler(c.euler);
+        GameObject* whole = GameObject::Create("Box");
+        whole->transform()->SetRotation(turn);
+        whole->AddComponent<MeshFilter>()->mesh = mesh;
+        whole->AddComponent<MeshRenderer>()->material = m;
+        r.RenderFrame(scene);
+        const std::vector<uint8_t> expected = picture();
+        scene.DestroyImmediate(whole);
+        const Vec3 at{0, 0, 0};
+        r.SubmitInstances(handle, mat, &at, &turn, 1, Layers::Default);
+        r.RenderFrame(scene);
+        const std::vector<uint8_t> got = picture();
+        ASSERT_EQ(got.size(), expected.size());
+        size_t lit = 0, differ = 0;
+        for (size_t i = 0; i < got.size(); i += 4) {
+            lit += expected[i] + expected[i + 1] + expected[i + 2] > 0;
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(got[i + k] - expected[i + k]));
+            differ += d > 3;
+        }
+        EXPECT_GT(lit, 1000u);
+        // Only pixels on an edge may come out otherwise (the corners are computed another way).
+        EXPECT_LT(differ, lit / 50) << differ << " of " << lit;
+    }
 }
 
 TEST_F(RenderSmoke, RenderTextureShownUprightThroughUiList) {

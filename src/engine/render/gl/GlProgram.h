@@ -22,6 +22,12 @@ enum Attrib : GLuint {
 };
 
 std::string MeshVertexSource(bool instanced);
+// Instanced boxes drawn from the three faces turned to the eye (BoxForm.h), without instancing:
+// vertex i belongs to record i / 7 of the uniform block "Instances", which holds `records`
+// records. The faces are lit in the vertex stage and drawn flat (BoxFragmentSource): for boxes
+// whose faces have one colour each.
+std::string BoxVertexSource(int records);
+std::string BoxFragmentSource();
 std::string MeshFragmentSource();
 std::string GradientVertexSource();
 std::string GradientFragmentSource();
