@@ -216,6 +216,58 @@ TEST_F(FluxFixture, DrawLeavesOutAttachedPiecesFacingAwayFromTheEye) {
     renderer.DiscardSubmissions();
 }
 
+// A world large enough to be split over the workers, under a view: the far side's pieces are
+// left out as one thread leaves them out (IsDirtDrawn row by row), in listing order, for normals
+// that face the eye and away in runs (whole chunks' words of each) and scattered, and any state.
+TEST_F(FluxFixture, SplitDrawUnderAViewLeavesOutTheFarSideAsOneThreadDoes) {
+    Engine::Renderer& renderer = Engine::Renderer::Instance();
+    Ecs::RenderMesh look;
+    look.Mesh = renderer.RegisterMesh(std::make_shared<Engine::MeshData>());
+    const int pieces = DirtDrawPass::kParallelRows + 5000;
+    std::mt19937 gen(11);
+    std::string normals;
+    for (int i = 0; i < pieces; ++i) {
+        const bool runAway = (i / 900) % 3 == 1;
+        const bool away = i < pieces / 2 ? runAway : gen() % 2 == 0;
+        normals += away ? "0,0,-1;" : "0,0.6,0.8;";
+    }
+    texts["LvConfig/split"] = ListOf(pieces);
+    texts["LvConfig/split.normals"] = normals;
+    ASSERT_EQ(LoadAndSpawn("split", 400), pieces);
+    FluxWorld::SetDirtLook(em(), Config().DirtPrefab, look);
+
+    DirtView view;
+    view.eye = {0, 2, 40};
+    view.cull = true;
+    const float marginSq = view.margin * view.margin;
+    std::vector<Engine::InstanceRecord> expected;
+    Ecs::Run(em(), DirtWriteQuery(em()), [&](const Ecs::ChunkView& chunk, int first) {
+        auto* pos = chunk.Write<Ecs::Position>();
+        auto* rot = chunk.Write<Ecs::Rotation>();
+        auto* move = chunk.Write<DirtMoveData>();
+        const DirtNormal* normal = chunk.Read<DirtNormal>();
+        for (int i = 0; i < chunk.Count(); ++i) {
+            const int k = first + i;
+            move[i].DirtState = Scattered(k, pieces);
+            rot[i].Value = Engine::Quat{float(k), 0, 0, 1}.Normalized();
+            if (IsDirtDrawn(pos, rot, move, normal, i, view, marginSq))
+                expected.push_back({pos[i].Value, rot[i].Value});
+        }
+    });
+    ASSERT_GT(expected.size(), 1000u);
+
+    DirtDrawPass pass;
+    renderer.DiscardSubmissions();
+    EXPECT_EQ(pass.Submit(em(), 0, view), expected.size());
+    auto got = renderer.SubmittedInstances();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].position, expected[i].position) << "record " << i;
+        ASSERT_EQ(got[i].rotation.x, expected[i].rotation.x) << "record " << i;
+    }
+    renderer.DiscardSubmissions();
+}
+
 // Every piece of a world is on the far side: nothing is drawn, but the pass keeps looking, since
 // they come round as the model turns.
 TEST_F(FluxFixture, DrawKeepsLookingWhileEveryPieceIsOnTheFarSide) {

@@ -1,5 +1,8 @@
 #include "washing/flux/DirtDrawPass.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "ecs/ChunkJob.h"
 #include "ecs/JobBackend.h"
 #include "engine/render/Renderer.h"
@@ -12,6 +15,45 @@ namespace {
 // Chunks per task when split. A large world's chunks hold some 14,000 pieces (tens of
 // microseconds of copying, well above a task's cost); its first few hold about 1,700.
 constexpr size_t kChunksPerTask = 2;
+
+// The drawn rows of a chunk under `view` as bits (row i is bit i % 64 of word i / 64), with
+// their count, the row after the last one and the live rows: the state and the far-side test
+// are read once here, and the copy takes the bits.
+VisibleRows MarkDrawnDirt(const Ecs::Position* __restrict pos, const Ecs::Rotation* __restrict rot,
+                          const DirtMoveData* __restrict move, const DirtNormal* __restrict normal,
+                          int count, const DirtView& view, uint64_t* __restrict bits) {
+    const bool cull = view.cull && normal;
+    const float marginSq = view.margin * view.margin;
+    VisibleRows v;
+    for (int word = 0; word * 64 < count; ++word) {
+        const int end = std::min(count, word * 64 + 64);
+        uint64_t w = 0;
+        for (int i = word * 64; i < end; ++i) {
+            const bool live = IsDirtVisible(move[i].DirtState);
+            const bool drawn = cull ? IsDirtDrawn(pos, rot, move, normal, i, view, marginSq) : live;
+            w |= uint64_t(drawn) << (i - word * 64);
+            v.live += int(live);
+        }
+        bits[word] = w;
+        v.count += std::popcount(w);
+        if (w) v.end = word * 64 + 64 - std::countl_zero(w);
+    }
+    return v;
+}
+
+// Copies the rows marked in `bits` among the first `count`, in row order, to `out`; as
+// CopyVisibleDirt, without a branch per row, and stopping `count` at the row after the last
+// marked one writes exactly the marked records.
+void CopyMarkedDirt(const Ecs::Position* __restrict pos, const Ecs::Rotation* __restrict rot,
+                    int count, const uint64_t* __restrict bits,
+                    Engine::InstanceRecord* __restrict out) {
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        out[k].position = pos[i].Value;
+        out[k].rotation = rot[i].Value;
+        k += int((bits[i / 64] >> (i % 64)) & 1u);
+    }
+}
 }  // namespace
 
 size_t DirtDrawPass::Submit(Ecs::EntityManager& em, uint64_t placements, const DirtView& view) {
@@ -41,11 +83,13 @@ DirtDrawPass::Counts DirtDrawPass::Copy(Ecs::EntityManager& em, const DirtView& 
     // The chunks' arrays, after the jobs that write them.
     _chunks.clear();
     size_t rows = 0;
+    size_t words = 0;
     Ecs::Run(em, _dirt, [&](const Ecs::ChunkView& chunk, int) {
         _chunks.push_back({chunk.Read<Ecs::Position>(), chunk.Read<Ecs::Rotation>(),
                            chunk.Read<DirtMoveData>(), chunk.Read<DirtNormal>(), chunk.Count(), 0,
-                           0, false});
+                           0, false, words});
         rows += size_t(chunk.Count());
+        words += (size_t(chunk.Count()) + 63) / 64;
     });
     if (rows == 0) return {};
 
@@ -71,11 +115,13 @@ DirtDrawPass::Counts DirtDrawPass::Copy(Ecs::EntityManager& em, const DirtView& 
         return counts;
     }
 
-    // Count, then copy each chunk to its own place.
+    // Mark and count, then copy each chunk's marked rows to its own place.
+    _drawn.resize(words);
     Ecs::ParallelFor(_chunks.size(), kChunksPerTask, [this, &view](size_t begin, size_t end) {
         for (size_t i = begin; i != end; ++i) {
             ChunkRows& c = _chunks[i];
-            const VisibleRows v = CountDrawnDirt(c.pos, c.rot, c.move, c.normal, c.count, view);
+            const VisibleRows v = MarkDrawnDirt(c.pos, c.rot, c.move, c.normal, c.count, view,
+                                                _drawn.data() + c.bits);
             c.live = v.live;
             _chunks[i].all = v.count == _chunks[i].count;
             _chunks[i].first = size_t(v.count);
@@ -93,13 +139,13 @@ DirtDrawPass::Counts DirtDrawPass::Copy(Ecs::EntityManager& em, const DirtView& 
     Engine::InstanceRecord* out =
         renderer.ReserveInstances(look.Mesh, look.Material, visible, look.Layer, look.Scale);
     if (!out) return {0, live};
-    Ecs::ParallelFor(_chunks.size(), kChunksPerTask, [this, out, &view](size_t begin, size_t end) {
+    Ecs::ParallelFor(_chunks.size(), kChunksPerTask, [this, out](size_t begin, size_t end) {
         for (size_t i = begin; i != end; ++i) {
             const ChunkRows& c = _chunks[i];
             if (c.all)
                 CopyAllDirt(c.pos, c.rot, c.count, out + c.first);
             else
-                CopyDrawnDirt(c.pos, c.rot, c.move, c.normal, c.count, view, out + c.first);
+                CopyMarkedDirt(c.pos, c.rot, c.count, _drawn.data() + c.bits, out + c.first);
         }
     });
     renderer.CommitInstances(visible);

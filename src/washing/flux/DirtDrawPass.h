@@ -10,10 +10,11 @@
 // when the template changes (FluxController), so every piece has the template's look and the
 // dirt is one instanced batch with that look. The pass copies each chunk's visible rows straight
 // into the renderer's instance buffer (Renderer::ReserveInstances): one copy, no per-row branch
-// (CopyVisibleDirt). Large worlds are split over the workers: a count of the visible rows per
-// chunk, then the copies, each chunk at its own offset, so the order is the listing order either
-// way. Waits for the jobs that write the dirt. Main thread; keeps its lists between frames, so a
-// steady world allocates nothing.
+// (CopyVisibleDirt). Large worlds are split over the workers: the drawn rows of each chunk are
+// marked (a bit each, the far-side test made once per piece) and counted, then copied by their
+// marks, each chunk at its own offset, so the order is the listing order either way. Waits for the
+// jobs that write the dirt. Main thread; keeps its lists between frames, so a steady world
+// allocates nothing.
 
 #include <vector>
 
@@ -52,12 +53,14 @@ private:
         size_t first;              // where the chunk's first drawn row goes
         int live;                  // attached or falling rows
         bool all;                  // every row is drawn: the copy need not read the states again
+        size_t bits;               // where the chunk's drawn-row bits start in _drawn
     };
     Ecs::EntityQuery _dirt;
     Ecs::EntityQuery _configs;
     std::vector<ChunkRows> _chunks;
-    bool _noneVisible = false;  // the last frame had no attached or falling piece...
-    uint64_t _placements = 0;   // ...with this many placements
+    std::vector<uint64_t> _drawn;  // split copies: the drawn rows, a bit each, chunk after chunk
+    bool _noneVisible = false;     // the last frame had no attached or falling piece...
+    uint64_t _placements = 0;      // ...with this many placements
 };
 
 }  // namespace GameLogic::Flux
