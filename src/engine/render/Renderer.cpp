@@ -942,11 +942,13 @@ struct Renderer::FramePass {
     }
 
     // A batch of a box mesh: three faces per instance, taken from the uniform block, in draws
-    // of up to a block's records. False (nothing drawn) without the box program or for an
-    // orthographic camera, whose faces turn by its direction rather than from an eye point.
+    // of up to a block's records. False (nothing drawn) without the box program, for an
+    // orthographic camera, whose faces turn by its direction rather than from an eye point, and
+    // for a see-through double-sided box, whose far faces show through the near ones.
     bool DrawBoxBatch(const InstanceBatch& b, const BoxForm& box, const Material& m) const {
         const MeshProgram& p = im.programs.box;
         if (!p.id || !frame.camera || frame.camera->orthographic) return false;
+        if (m.transparent && m.doubleSided) return false;
         glUseProgram(p.id);
         SetMat4(p.viewProj, frame.viewProjection);
         SetMaterialUniforms(p, m, light);
