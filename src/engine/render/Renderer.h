@@ -66,7 +66,11 @@ public:
 
     // Per-frame batches, drawn by every camera whose mask includes `layer`, this frame only. The
     // arrays are copied; `count` copies of `mesh`, each at positions[i] turned by rotations[i]
-    // (null: identity) and scaled uniformly by `scale`, in one draw call per camera.
+    // (null: identity) and scaled uniformly by `scale`, in one draw call per camera. A mesh that
+    // is a box with a colour per face (BoxForm.h) is drawn, for a perspective camera, from the
+    // faces turned to the eye alone: 7 vertices and 6 triangles a copy instead of 24 and 12, no
+    // instancing (a software rasteriser pays about 0.5 us per instance), one draw call per 2048
+    // copies (fewer where the GPU's uniform blocks are smaller than 64 KiB).
     void SubmitInstances(MeshHandle mesh, MaterialHandle material, const Vec3* positions,
                          const Quat* rotations, size_t count, int layer, float scale = 1.0f);
     // The same batch written in place, without a staging copy: room for up to `maxCount`
