@@ -156,18 +156,26 @@ def pink_pixels(screen):
     return pink
 
 
-def glowing_spot(screens, near=None):
+def glowing_spot(screens, near=None, dirt=None):
     """Where the glowing last pieces are: (count, x, y) of the biggest patch of pixels that pulse:
     pink in the pinkest of `screens` (taken a quarter of the glow's period apart) and not near
     any pink of the least pink one. Pink that stays (a cake's icing) is the model's own colour;
-    the model may be turning, so "near" allows for it moving a few pixels. With `near` (x, y),
-    the spot being washed, a patch still glowing within 90 px of it is kept to before a bigger
-    one elsewhere: a player finishes one spot before going to the next."""
-    sets = sorted((pink_pixels(s) for s in screens), key=len)
-    least, most = sets[0], sets[-1]
+    the model may be turning, so "near" allows for it moving a few pixels. With `dirt` (a
+    dirt_table), a pixel that shows the dirt's colour in the least pink screen is pink paint
+    coming out from under washed-off dirt, not a pulse. With `near` (x, y), the spot being
+    washed, a patch still glowing within 90 px of it is kept to before a bigger one elsewhere: a
+    player finishes one spot before going to the next."""
+    sets = sorted(((pink_pixels(s), s) for s in screens), key=lambda p: len(p[0]))
+    (least, least_screen), most = sets[0], sets[-1][0]
     pulsing = {(x, y) for x, y in most
                if not any((x + dx, y + dy) in least for dx in (-9, -6, -3, 0, 3, 6, 9)
                           for dy in (-9, -6, -3, 0, 3, 6, 9))}
+    if dirt:
+        _, _, stride, px = least_screen
+        pulsing = {(x, y) for x, y in pulsing
+                   if not dirt[(px[y * stride + x * 4 + 2] >> 3) << 10
+                               | (px[y * stride + x * 4 + 1] >> 3) << 5
+                               | px[y * stride + x * 4] >> 3]}
     return biggest_patch(pulsing, near)
 
 
@@ -604,7 +612,9 @@ class Session:
         for _ in range(3):
             time.sleep(0.16)
             screens.append(read_xwd(fb))
-        side, spot = guide_side(screen), glowing_spot(screens, near)
+        # Until the guide is on, a pink model coming out from under its dirt is no glow.
+        revealed = self.dirt_colours if self.args.eyes_only and not self.guide_seen else None
+        side, spot = guide_side(screen), glowing_spot(screens, near, revealed)
         if self.args.eyes_only and not self.guide_seen:
             self.see_dirt(screens, near)
         if self.args.debug_looks and spot[0]:

@@ -2,7 +2,8 @@
 """The pointer bot's screen-only eye (scripts/mouse-session.py --eyes-only) on made-up screens
 painted with the game's own dirt palettes and scene light: it must learn each level's palette,
 see dirt lit and in shade, and leave out the model's colours, the sky, thin rim lines and pieces
-flying off; and the game must never be asked where its dirt is.
+flying off; tell a pink model coming out from under its dirt from the glow; and the game must
+never be asked where its dirt is.
 
 Usage: mouse_session_eyes_test.py REPO_ROOT   (runs under CTest)
 """
@@ -109,6 +110,32 @@ class EyesOnly(unittest.TestCase):
         steady = ms.steady_dirt(first.screen(), last.screen(), table)
         self.assertGreater(len(inside(steady, 60, 120, 120, 180)), 250)
         self.assertEqual(inside(steady, 170, 190, W, H), set())
+
+    def test_pink_paint_under_washed_dirt_is_no_glow_but_a_pulse_is(self):
+        mud = next(t for name, t in self.palettes if name == "mud")
+        table = self.tables[[n for n, _ in self.palettes].index("mud")]
+        pink, yellow = (255, 64, 191), (255, 219, 25)  # the pulse's two ends
+
+        class Case:
+            def __init__(self, name, before, glows):
+                self.name, self.before, self.glows = name, before, glows
+
+        cases = [
+            # A cake's pink icing where the jet has just washed the mud off.
+            Case("revealed paint", lit(mud, self.light, 0.8), False),
+            # The last pieces' shells going from the pulse's yellow end to its pink end.
+            Case("pulse", yellow, True),
+        ]
+        for c in cases:
+            with self.subTest(case=c.name):
+                first = Screen().fill(80, 150, 160, 230, c.before).screen()
+                then = Screen().fill(80, 150, 160, 230, pink).screen()
+                count, x, y = ms.glowing_spot([first, then], dirt=table)
+                self.assertEqual(count > 100, c.glows)
+                if c.glows:
+                    self.assertTrue(80 <= x < 160 and 150 <= y < 230)
+                # Without the dirt's colours both read as a glow: the eye must know them.
+                self.assertGreater(ms.glowing_spot([first, then])[0], 100)
 
     def test_the_game_is_never_asked_where_its_dirt_is(self):
         def command(*flags):
