@@ -9,10 +9,28 @@ ends, and its game seconds in all and above 95 %.
 The eye stays open while the thumb moves: it looks about once a second, finger down. Once the
 dirt in view is down to patches it washes the biggest patch, and turns the model when three
 tries did not wear a patch down. Where the dirt in view lies comes from the game's
---report-dirt-in-view lines: by colour alone, dirt in shade and a brown model look alike. Once
+--report-dirt-in-view lines, or with --eyes-only from the screen (below). Once
 the last pieces glow it washes them spot by spot, following each spot as the model turns it,
 and where the guide's arrow shows it holds the gun out on that side until the glow has come
 round to the middle. --debug-looks keeps the screen of every look that saw a glow.
+
+With --eyes-only the player sees nothing but the screen: the game runs without
+--report-dirt-in-view, and where dirt lies comes from the framebuffer's pixels alone. Its
+colours are the game's own colour tables, not positions: the dirt palettes in
+src/washing/flux/DirtLook.h (a tint each) lit by the start scene's light
+(assets/Resources/Scenes/Start.prefab: ambient plus the directional light, so dirt in shade is
+known by its bluer cast). Which palette a level's dirt has is learned from the first look, when
+the model is all dirt. A dirt pixel must be in the same place in two screens half a second
+apart, so pieces flying off are not aimed at. The glow of the last pieces and the guide's arrow
+are found in pixels in either mode. What the game still tells, in both modes: when a level
+starts and is won and its seconds above 95 % (its --stats lines; progress and time, no
+positions), and where the menus' buttons are (--report-layout). --debug-looks then also keeps
+every look at the dirt once the view is mostly clean (dirt-NNN.png: the dirt it saw in magenta,
+a green cross where it aims).
+
+A game too old to report its layout can be played with --layout-from FILE: the buttons come
+from a layout report that a session against a newer build kept (its layout.txt, written in
+every session), taken for the same window size.
 
 Buttons are found by asking the game, never by position: it runs with --report-layout and
 prints the shown screens' buttons with their rectangles on the window whenever they change
@@ -26,6 +44,7 @@ be looked through afterwards (is the gun on screen, does the guide point the rig
 
   scripts/mouse-session.py --data-dir PROGRESS_DIR [--window 540x960] [--out DIR]
                            [--level-timeout 150] [--seed N] [--challenge [--card N]]
+                           [--eyes-only] [--debug-looks] [--game PATH] [--layout-from FILE]
 
 PROGRESS_DIR is copied, never written: keep one per level (the menu's START plays its current
 normal level; with --challenge the menu's Challenge button and the N-th card's Play button in
@@ -36,6 +55,7 @@ Needs the Debian packages xvfb and xdotool.
 """
 
 import argparse
+import json
 import math
 import os
 import queue
@@ -52,6 +72,10 @@ import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GAME = os.path.join(ROOT, "build", "bin", "washgame")
+# The game's table of dirt palettes: the colours its dirt can have (see dirt_tints).
+DIRT_LOOK = os.path.join(ROOT, "src", "washing", "flux", "DirtLook.h")
+# The scene whose light shows the models and their dirt (see scene_light).
+START_SCENE = os.path.join(ROOT, "assets", "Resources", "Scenes", "Start.prefab")
 
 # The gun's tilt range in degrees (the start scene's rig): the finger's reach up and down is
 # shared out over 0.7 of the screen's height in that ratio.
@@ -132,25 +156,38 @@ def pink_pixels(screen):
     return pink
 
 
-def glowing_spot(screens, near=None):
+def glowing_spot(screens, near=None, dirt=None):
     """Where the glowing last pieces are: (count, x, y) of the biggest patch of pixels that pulse:
     pink in the pinkest of `screens` (taken a quarter of the glow's period apart) and not near
     any pink of the least pink one. Pink that stays (a cake's icing) is the model's own colour;
-    the model may be turning, so "near" allows for it moving a few pixels. With `near` (x, y),
-    the spot being washed, a patch still glowing within 90 px of it is kept to before a bigger
-    one elsewhere: a player finishes one spot before going to the next."""
-    sets = sorted((pink_pixels(s) for s in screens), key=len)
-    least, most = sets[0], sets[-1]
+    the model may be turning, so "near" allows for it moving a few pixels. With `dirt` (a
+    dirt_table), a pixel that shows the dirt's colour in the least pink screen is pink paint
+    coming out from under washed-off dirt, not a pulse. With `near` (x, y), the spot being
+    washed, a patch still glowing within 90 px of it is kept to before a bigger one elsewhere: a
+    player finishes one spot before going to the next."""
+    sets = sorted(((pink_pixels(s), s) for s in screens), key=lambda p: len(p[0]))
+    (least, least_screen), most = sets[0], sets[-1][0]
     pulsing = {(x, y) for x, y in most
                if not any((x + dx, y + dy) in least for dx in (-9, -6, -3, 0, 3, 6, 9)
                           for dy in (-9, -6, -3, 0, 3, 6, 9))}
-    if not pulsing:
+    if dirt:
+        _, _, stride, px = least_screen
+        pulsing = {(x, y) for x, y in pulsing
+                   if not dirt[(px[y * stride + x * 4 + 2] >> 3) << 10
+                               | (px[y * stride + x * 4 + 1] >> 3) << 5
+                               | px[y * stride + x * 4] >> 3]}
+    return biggest_patch(pulsing, near)
+
+
+def biggest_patch(pixels, near=None):
+    """(count, x, y) of the biggest patch of `pixels`, (0, 0, 0) when there are none. The last
+    pieces often lie in two patches (the two ends of a sofa): the middle of all of them is
+    clean, so the eye picks the biggest patch, the pixels within 70 px of its densest spot.
+    With `near` (x, y), a patch within 90 px of it is kept to before a bigger one elsewhere."""
+    if not pixels:
         return (0, 0.0, 0.0)
-    # The last pieces often lie in two patches (the two ends of a sofa): the middle of all of
-    # them is clean, so the eye picks the biggest patch, the pulsing pixels within 70 px of its
-    # densest spot.
     cells = {}
-    for x, y in pulsing:
+    for x, y in pixels:
         key = (x // 40, y // 40)
         cells[key] = cells.get(key, 0) + 1
     kx, ky = max(cells, key=cells.get)
@@ -160,9 +197,111 @@ def glowing_spot(screens, near=None):
         if close:
             kx, ky = max(close, key=close.get)
     cx, cy = kx * 40 + 20, ky * 40 + 20
-    patch = [(x, y) for x, y in pulsing if abs(x - cx) < 70 and abs(y - cy) < 70]
+    patch = [(x, y) for x, y in pixels if abs(x - cx) < 70 and abs(y - cy) < 70]
     n = len(patch)
     return (n, sum(x for x, _ in patch) / n, sum(y for _, y in patch) / n)
+
+
+def dirt_tints(header=DIRT_LOOK):
+    """The game's dirt palettes, (name, linear RGB) in the order of its table: the tints its dirt
+    piece's light neutral shades are multiplied by. Colours only: which one a level shows is
+    learned from its first look (see learn_dirt)."""
+    with open(header) as f:
+        text = f.read()
+    table = text[text.index("kDirtPalettes[]") :]
+    table = table[: table.index("};")]
+    found = [(m.group(1), tuple(float(m.group(i)) for i in (2, 3, 4)))
+             for m in re.finditer(r'\{"(\w+)", \{([\d.]+)f, ([\d.]+)f, ([\d.]+)f', table)]
+    if not found:
+        raise RuntimeError(f"no dirt palettes in {header}")
+    return found
+
+
+def scene_light(prefab=START_SCENE):
+    """The start scene's light, linear RGB: (ambient, the directional light's colour times its
+    intensity). Every model and its dirt are lit by it."""
+    with open(prefab) as f:
+        scene = json.load(f)
+    stack = [scene]
+    while stack:
+        node = stack.pop()
+        if isinstance(node, dict):
+            if node.get("type") == "Light":
+                props = node.get("properties", {})
+                k = props.get("intensity", 1.0)
+                return (tuple(props.get("ambient", (0.35, 0.35, 0.4))),
+                        tuple(c * k for c in props.get("color", (1.0, 1.0, 1.0))))
+            stack.extend(node.values())
+        elif isinstance(node, list):
+            stack.extend(node)
+    raise RuntimeError(f"no light in {prefab}")
+
+
+def dirt_table(tint, light):
+    """Which screen colours are this tint's dirt: a table over colours of 5 bits a channel
+    (index r << 10 | g << 5 | b), 1 for dirt. The game lights a piece's colour, linear, as
+    tint * shade * (ambient + light * facing), facing 0 in shade to 1 facing the light, and the
+    shade (the piece's grey grain) 0.3 to 1.1: a colour is the dirt's when, divided by the tint,
+    it lies within 8 degrees of the light's mix for some facing and its brightness fits a shade.
+    Dirt in shade takes the ambient's blue, which a test against the tint alone would miss."""
+    ambient, sun = light
+    mixes = []
+    for i in range(11):
+        m = [a + i / 10 * l for a, l in zip(ambient, sun)]
+        n = math.sqrt(sum(c * c for c in m))
+        mixes.append(([c / n for c in m], n))
+    lin = [((v * 8 + 4) / 255.0) ** 2.2 for v in range(32)]
+    cos_max = math.cos(math.radians(8))
+    table = bytearray(32768)
+    for r in range(32):
+        for g in range(32):
+            for b in range(32):
+                q = (lin[r] / tint[0], lin[g] / tint[1], lin[b] / tint[2])
+                n = math.sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2])
+                for u, mn in mixes:
+                    if ((q[0] * u[0] + q[1] * u[1] + q[2] * u[2]) > cos_max * n
+                            and 0.25 * mn < n < 1.25 * mn):
+                        table[r << 10 | g << 5 | b] = 1
+                        break
+    return table
+
+
+def dirt_pixels(screen, table):
+    """The dirt-coloured pixels of a screen, every third pixel of every third row from 0.18 to 0.9
+    of its height (below the bar, above the banner), by `table` (see dirt_table). The sky's own
+    colour is left out as in pink_pixels, and so are thin lines (a rim's highlight): a pixel
+    counts only when the ones 3 px to its right and below are dirt-coloured too."""
+    width, height, stride, px = screen
+    hits = set()
+    for y in range(int(height * 0.18), int(height * 0.9) + 3, 3):
+        o = y * stride
+        skies = ((px[o + 10], px[o + 9], px[o + 8]),
+                 (px[o + (width - 3) * 4 + 2], px[o + (width - 3) * 4 + 1], px[o + (width - 3) * 4]))
+        row = px[o : o + width * 4]
+        for x in range(0, width, 3):
+            b, g, r = row[x * 4], row[x * 4 + 1], row[x * 4 + 2]
+            if not table[(r >> 3) << 10 | (g >> 3) << 5 | b >> 3]:
+                continue
+            if min(abs(r - sr) + abs(g - sg) + abs(b - sb) for sr, sg, sb in skies) < 30:
+                continue
+            hits.add((x, y))
+    return {(x, y) for x, y in hits if (x + 3, y) in hits and (x, y + 3) in hits}
+
+
+def steady_dirt(first, last, table):
+    """The dirt pixels of screen `first` that are dirt in screen `last` too, at most one sample
+    (3 px) away: dirt on a turning model stays, a piece flying off does not."""
+    later = dirt_pixels(last, table)
+    return {(x, y) for x, y in dirt_pixels(first, table)
+            if any((x + dx, y + dy) in later for dx in (-3, 0, 3) for dy in (-3, 0, 3))}
+
+
+def learn_dirt(screen, tables):
+    """Which palette a level's dirt has, from a look at it while it is dirty: the index into
+    `tables` whose colours cover most of the screen, and that many pixels."""
+    counts = [len(dirt_pixels(screen, t)) for t in tables]
+    best = max(range(len(tables)), key=counts.__getitem__)
+    return best, counts[best]
 
 
 def xwd_rows(screen, step=1):
@@ -191,6 +330,28 @@ def write_png(png_path, rows):
     png += chunk(b"IEND", b"")
     with open(png_path, "wb") as f:
         f.write(png)
+
+
+def game_command(args, data_dir):
+    """The game's command line: with --eyes-only it is never asked where its dirt is, and with
+    --layout-from never for its layout."""
+    cmd = [args.game, "--window", args.window, "--stats", "--data-dir", data_dir]
+    if not args.eyes_only:
+        cmd.append("--report-dirt-in-view")
+    if not args.layout_from:
+        cmd.append("--report-layout")
+    return cmd
+
+
+def read_layout(path):
+    """The buttons of a recorded layout report (a session's layout.txt): (screen, path) -> (x, y,
+    w, h), the last rectangle each button had."""
+    layout = {}
+    with open(path) as f:
+        for line in f:
+            if m := LAYOUT.match(line.rstrip("\n")):
+                layout[(m.group(1), m.group(2))] = tuple(int(v) for v in m.groups()[2:])
+    return layout
 
 
 class PointerError(RuntimeError):
@@ -224,10 +385,14 @@ class Session:
         self.env.pop("SDL_VIDEODRIVER", None)
         self.layout = {}  # (screen, path) -> (x, y, w, h): the game's last complete layout report
         self._layout_next = {}
+        # The game's layout reports as they came, for a later session against a game that
+        # cannot report its layout (--layout-from).
+        self.layout_log = open(os.path.join(args.out, "layout.txt"), "w", buffering=1)
+        if args.layout_from:
+            self.layout = read_layout(args.layout_from)
         self.game = subprocess.Popen(
-            [args.game, "--window", args.window, "--stats", "--report-dirt-in-view",
-             "--report-layout", "--data-dir", self.data],
-            env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            game_command(args, self.data), env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+            text=True)
         threading.Thread(target=self._read, daemon=True).start()
         self.log = open(os.path.join(args.out, "game.log"), "w")
         self.last_snap = 0.0
@@ -241,10 +406,17 @@ class Session:
         self.thumbs = []
         self.dirt = None  # (when, attached, seen, patch, x, y): the game's last report
         self.most_seen = 0
+        # With --eyes-only: the dirt's colours on screen (a dirt_table), once learned.
+        light = scene_light() if args.eyes_only else None
+        self.dirt_tables = [dirt_table(t, light) for _, t in dirt_tints()] if args.eyes_only else []
+        self.dirt_colours = None
+        self.dirt_looks = 0
         self.dirt_aims = 0
 
     def _read(self):
         for line in self.game.stdout:
+            if line.startswith("layout"):
+                self.layout_log.write(line)
             if line.startswith("layout end"):
                 self.layout, self._layout_next = self._layout_next, {}
                 continue
@@ -440,7 +612,11 @@ class Session:
         for _ in range(3):
             time.sleep(0.16)
             screens.append(read_xwd(fb))
-        side, spot = guide_side(screen), glowing_spot(screens, near)
+        # Until the guide is on, a pink model coming out from under its dirt is no glow.
+        revealed = self.dirt_colours if self.args.eyes_only and not self.guide_seen else None
+        side, spot = guide_side(screen), glowing_spot(screens, near, revealed)
+        if self.args.eyes_only and not self.guide_seen:
+            self.see_dirt(screens, near)
         if self.args.debug_looks and spot[0]:
             self.looks += 1
             pinkest = max(screens, key=lambda sc: len(pink_pixels(sc)))
@@ -458,16 +634,51 @@ class Session:
             return 0, self.dirt_spot()
         return side, spot
 
+    def see_dirt(self, screens, near=None):
+        """With --eyes-only, the dirt in view from the screen alone: the pixels of the level's dirt
+        colours in the first and the last of a look's `screens` (half a second apart; a piece
+        flying off is not in the same place twice), and their biggest patch, kept in self.dirt as
+        the game's report would be (its counts in pixels). Which of the game's palettes the dirt
+        has is learned from the first look that shows enough of one: at the start the model is
+        all dirt."""
+        if self.dirt_colours is None:
+            best, n = learn_dirt(screens[0], self.dirt_tables)
+            if n < 150:
+                return
+            self.dirt_colours = self.dirt_tables[best]
+            self.log.write(f"dirt colours: {dirt_tints()[best][0]} ({n} pixels)\n")
+        stay = steady_dirt(screens[0], screens[-1], self.dirt_colours)
+        patch = biggest_patch(stay, near)
+        self.dirt = (time.time(), len(stay), len(stay), patch[0], patch[1], patch[2])
+        self.most_seen = max(self.most_seen, len(stay))
+        if self.args.debug_looks and len(stay) <= DIRT_VIEW_SHARE * self.most_seen:
+            self.dirt_looks += 1
+            rows = [bytearray(r) for r in xwd_rows(screens[0])]
+            for x, y in stay:  # the dirt seen, magenta, and a green cross where the eye aims
+                n = min(3, len(rows[0]) // 3 - x)
+                for yy in range(y, min(y + 3, len(rows))):
+                    rows[yy][x * 3 : x * 3 + 3 * n] = b"\xff\x00\xff" * n
+            cx, cy = int(patch[1]), int(patch[2])
+            for d in range(-15, 16):
+                for xx, yy in ((cx + d, cy), (cx, cy + d)):
+                    if patch[0] and 0 <= xx < len(rows[0]) // 3 and 0 <= yy < len(rows):
+                        rows[yy][xx * 3 : xx * 3 + 3] = b"\x00\xff\x00"
+            name = f"dirt-{self.dirt_looks:03d}.png"
+            write_png(os.path.join(self.args.out, name), [bytes(r) for r in rows])
+            self.log.write(f"{name}: {len(stay)} dirt pixels, patch {patch[0]} at "
+                           f"({patch[1]:.0f}, {patch[2]:.0f})\n")
+
     def dirt_spot(self):
         """Before the guide comes on, the eye goes for the dirt in view once the view is mostly
         clean, as a player's does: while dirt covers most of what is in view, broad strokes wash
         as much. The game reports the dirt in view (its pieces seen from the camera and their
-        biggest patch on the screen); answers (pieces, x, y) of that patch, or none."""
+        biggest patch on the screen), or with --eyes-only the eye finds it by its colour
+        (see_dirt); answers (pieces or pixels, x, y) of that patch, or none."""
         d = self.dirt
         if not self.args.eye or not d or time.time() - d[0] > 0.8:
             return (0, 0.0, 0.0)
         _, _, seen, patch, x, y = d
-        if seen > DIRT_VIEW_SHARE * self.most_seen or patch < 8:
+        if seen > DIRT_VIEW_SHARE * self.most_seen or patch < (12 if self.args.eyes_only else 8):
             return (0, 0.0, 0.0)
         return (patch, x, y)
 
@@ -504,7 +715,7 @@ class Session:
         for part in range(4):
             _, gx, gy = spot
             tries = state["aim_tries"]
-            unit = "pixels" if self.guide_seen else "pieces"
+            unit = "pixels" if self.guide_seen or self.args.eyes_only else "pieces"
             self.log.write(f"aim at {spot[0]} {unit} round ({gx:.0f}, {gy:.0f}), try {tries}\n")
             tx = max(-reach_x, min(reach_x, (gx - self.w * 0.5) * 1.5 * self.aspect_gain()))
             ty = max(-reach_up, min(reach_down, (gy - self.h * 0.48) * 2.2))
@@ -702,6 +913,11 @@ def main():
                    help="wash blind: never turn the way the guide's arrow points")
     p.add_argument("--no-eye", dest="eye", action="store_false",
                    help="before the guide, stroke blind: never go for the dirt in view")
+    p.add_argument("--eyes-only", action="store_true",
+                   help="find the dirt by its colour on the screen, without the game's report")
+    p.add_argument("--layout-from", metavar="FILE",
+                   help="buttons from a recorded layout report (a session's layout.txt), for a "
+                        "game that cannot report its layout")
     p.add_argument("--debug-looks", action="store_true",
                    help="save the screen of every look that sees a glow (look-NNN.png)")
     p.add_argument("--card", type=int, default=0,

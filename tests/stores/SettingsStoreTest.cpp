@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -407,15 +408,18 @@ enum class Limit {
 };
 
 // Runs `body` in a child process under `limit` and returns what it reports: empty when every
-// check in it held. A child keeps the limit away from the rest of the test program.
+// check in it held. A child keeps the limit away from the rest of the test program. `prepare`
+// runs in the child before the limit is set, for state the body needs to find already written.
 std::string InLimitedChild(Limit limit, const fs::path& folder,
-                           const std::function<std::string()>& body) {
+                           const std::function<std::string()>& body,
+                           const std::function<void()>& prepare = {}) {
     int fds[2];
     if (pipe(fds) != 0) return "no pipe";
     const pid_t pid = fork();
     if (pid < 0) return "no fork";
     if (pid == 0) {
         close(fds[0]);
+        if (prepare) prepare();
         bool limited = true;
         if (limit == Limit::ReadOnlyFolder) {
             limited = chmod(folder.c_str(), 0555) == 0;
@@ -588,43 +592,32 @@ TEST_F(SettingsStoreTest, FailedGroupIsRolledBackWholeAndLoggedOnce) {
         store.SetInt("PlayerCoin", 500);
         store.SetString("got_skin_key0", "1001,");
     }
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        std::string failures;
-        {
-            SettingsStore store(File());
-            store.Save();  // the log is empty: any write from here on must grow a file
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit none{0, 0};
-            if (setrlimit(RLIMIT_FSIZE, &none) != 0) failures += "no limit; ";
+    // The child's store is opened and its log emptied before the limit: from then on any write
+    // must grow a file, and the group's commit is the first to try.
+    std::optional<SettingsStore> store;
+    const std::string report = InLimitedChild(
+        Limit::FullDisk, File().parent_path(),
+        [&] {
+            std::string failures;
             LogCapture log;
             {
-                SettingsStore::Transaction group(store);
-                store.SetInt("PlayerCoin", 300);
-                store.SetString("got_skin_key0", "1001,1005,");
-                store.SetInt("cur_skin_key0", 1005);
+                SettingsStore::Transaction group(*store);
+                store->SetInt("PlayerCoin", 300);
+                store->SetString("got_skin_key0", "1001,1005,");
+                store->SetInt("cur_skin_key0", 1005);
             }
             if (log.Count(LogLevel::Error) != 1)
                 failures += std::to_string(log.Count(LogLevel::Error)) + " errors; ";
             if (!log.Contains(LogLevel::Error, "a group of")) failures += "no group message; ";
-            if (store.GetInt("PlayerCoin") != 300 || store.GetInt("cur_skin_key0") != 1005)
+            if (store->GetInt("PlayerCoin") != 300 || store->GetInt("cur_skin_key0") != 1005)
                 failures += "memory lost the group; ";
-        }
-        if (write(fds[1], failures.data(), failures.size()) < 0) _exit(3);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            store.reset();
+            return failures;
+        },
+        [&] {
+            store.emplace(File());
+            store->Save();
+        });
     EXPECT_EQ(report, "");
 
     SettingsStore reopened(File());
