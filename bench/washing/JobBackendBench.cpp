@@ -160,7 +160,8 @@ void BM_MotionJob(benchmark::State& state) {
     Label(state);
 }
 
-// The motion kernel over the same rows, cut as the job cuts them, in a plain parallel_for.
+// The motion kernel the job runs (the widest the machine has) over the same rows, cut as the
+// job cuts them, in a plain parallel_for.
 void BM_MotionPlainTbb(benchmark::State& state) {
     const int n = int(state.range(0));
     Workers limit(int(state.range(1)));
@@ -168,11 +169,12 @@ void BM_MotionPlainTbb(benchmark::State& state) {
     const auto parts = w.Parts(Ecs::JobOptions{}.minRowsPerTask);
     const float angle = kDt * kSpeed;
     for (auto _ : state) {
-        tbb::parallel_for(
-            tbb::blocked_range<size_t>(0, parts.size()), [&](const tbb::blocked_range<size_t>& r) {
-                for (size_t i = r.begin(); i != r.end(); ++i)
-                    MoveDirt(parts[i].pos, parts[i].rot, parts[i].move, parts[i].count, kDt, angle);
-            });
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, parts.size()),
+                          [&](const tbb::blocked_range<size_t>& r) {
+                              for (size_t i = r.begin(); i != r.end(); ++i)
+                                  MoveDirtFastest(parts[i].pos, parts[i].rot, parts[i].move,
+                                                  parts[i].count, kDt, angle);
+                          });
         benchmark::ClobberMemory();
     }
     PerPiece(state, n);

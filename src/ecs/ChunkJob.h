@@ -72,6 +72,36 @@ inline int CountRows(EntityManager& em, const EntityQuery& q) {
 }
 }  // namespace Detail
 
+namespace Detail {
+// The spans a parallel job over the query hands out, and the work that runs them on all
+// workers (see ScheduleParallel).
+template <class Fn>
+auto ParallelWork(EntityManager& em, const EntityQuery& query, int rows, Fn fn,
+                  const JobOptions& options) {
+    const QueryData* qd = query.Data();
+    std::vector<ChunkSpan> spans;
+    const uint32_t split = uint32_t(std::max(options.splitChunksAbove, 0));
+    ForEachChunkSpan(em, query, [&](Chunk* c, int first) {
+        const uint32_t parts = split > 0 ? (c->count + split - 1) / split : 1;
+        for (uint32_t p = 0; p < parts; ++p) {
+            const uint32_t begin = c->count * p / parts, end = c->count * (p + 1) / parts;
+            spans.push_back({c, first + int(begin), begin, end - begin});
+        }
+    });
+    // Chunks come in two sizes: the grain follows the rows a span holds on average.
+    size_t rowsPerSpan = std::max<size_t>(1, size_t(rows) / spans.size());
+    size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerSpan);
+    return [spans = std::move(spans), fn = std::move(fn), qd, grain]() {
+        ParallelFor(spans.size(), grain, [&](size_t begin, size_t end) {
+            JobBodyScope body;
+            for (size_t i = begin; i != end; ++i)
+                fn(ChunkView(spans[i].chunk, qd, spans[i].firstRow, spans[i].rows),
+                   spans[i].firstIndex);
+        });
+    };
+}
+}  // namespace Detail
+
 template <class Fn>
 JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandle dependsOn, Fn fn,
                            JobOptions options = {}) {
@@ -88,30 +118,33 @@ JobHandle ScheduleParallel(EntityManager& em, const EntityQuery& query, JobHandl
                                  [&](Chunk* c, int first) { fn(ChunkView(c, qd), first); });
         return {};
     }
-
-    std::vector<Detail::ChunkSpan> spans;
-    const uint32_t split = uint32_t(std::max(options.splitChunksAbove, 0));
-    Detail::ForEachChunkSpan(em, query, [&](Chunk* c, int first) {
-        const uint32_t parts = split > 0 ? (c->count + split - 1) / split : 1;
-        for (uint32_t p = 0; p < parts; ++p) {
-            const uint32_t begin = c->count * p / parts, end = c->count * (p + 1) / parts;
-            spans.push_back({c, first + int(begin), begin, end - begin});
-        }
-    });
-    // Chunks come in two sizes: the grain follows the rows a span holds on average.
-    size_t rowsPerSpan = std::max<size_t>(1, size_t(rows) / spans.size());
-    size_t grain = std::max<size_t>(1, size_t(std::max(options.minRowsPerTask, 1)) / rowsPerSpan);
-    auto work = [spans = std::move(spans), fn = std::move(fn), qd, grain]() {
-        ParallelFor(spans.size(), grain, [&](size_t begin, size_t end) {
-            Detail::JobBodyScope body;
-            for (size_t i = begin; i != end; ++i)
-                fn(ChunkView(spans[i].chunk, qd, spans[i].firstRow, spans[i].rows),
-                   spans[i].firstIndex);
-        });
-    };
+    auto work = Detail::ParallelWork(em, query, rows, std::move(fn), options);
     JobHandle job = em.Jobs().Schedule(std::move(work), std::span<const JobHandle>(&dep, 1));
     em.AddDependency(*qd, job);
     return job;
+}
+
+// ScheduleParallel for a job the caller would wait for at once (the main thread needs its
+// results in the same update): waits for `dependsOn` and the jobs on the query's components, then
+// runs the body over the chunks spread over the workers, the calling thread among them, and
+// returns when every chunk has run. The same tasks as a scheduled job without the job around
+// them: no hand-off to a worker and no wake-up of the caller, about 1 us a frame at 100,000 rows
+// on 3 workers (bench_jobs). Small worlds run inline as with ScheduleParallel. Main thread.
+template <class Fn>
+void RunParallel(EntityManager& em, const EntityQuery& query, JobHandle dependsOn, Fn fn,
+                 JobOptions options = {}) {
+    if (!em.CheckQuery(query, "RunParallel")) return;
+    dependsOn.Complete();
+    em.CompleteFor(*query.Data());
+    const int rows = Detail::CountRows(em, query);
+    if (rows == 0) return;
+    if (rows <= options.inlineBelowRows) {
+        Detail::JobBodyScope body;
+        Detail::ForEachChunkSpan(
+            em, query, [&](Chunk* c, int first) { fn(ChunkView(c, query.Data()), first); });
+        return;
+    }
+    Detail::ParallelWork(em, query, rows, std::move(fn), options)();
 }
 
 // Runs the body over the query's chunks on the calling (main) thread, now, after the jobs on

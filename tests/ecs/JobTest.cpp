@@ -147,6 +147,45 @@ TEST_F(JobWorld, SmallJobsRunInlineWhenNothingIsPending) {
     EXPECT_EQ(ran, std::this_thread::get_id());
 }
 
+// RunParallel waits for the jobs before it on its components (only the tracking orders them:
+// the earlier job is never completed by hand) and, whole chunks or chunks in parts, has visited
+// every entity once with its query index when it returns.
+TEST_F(JobWorld, RunParallelWaitsForEarlierJobsAndHasVisitedEveryEntityWhenItReturns) {
+    auto write = em.CreateEntityQuery({Ecs::ReadWrite<Value>()});
+    struct Case {
+        const char* name;
+        int splitChunksAbove;
+    };
+    for (const Case& c : {Case{"whole chunks", 0}, Case{"chunks in parts", 1000}}) {
+        SCOPED_TRACE(c.name);
+        Ecs::ScheduleParallel(em, write, {}, [](const Ecs::ChunkView& v, int first) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            Value* p = v.Write<Value>();
+            for (int i = 0; i < v.Count(); ++i) p[i].v = first + i;
+        });
+        Ecs::JobOptions options;
+        options.splitChunksAbove = c.splitChunksAbove;
+        std::atomic<int> visits{0}, notWritten{0};
+        Ecs::RunParallel(
+            em, write, {},
+            [&](const Ecs::ChunkView& v, int first) {
+                Value* p = v.Write<Value>();
+                int missing = 0;
+                for (int i = 0; i < v.Count(); ++i) {
+                    missing += int(p[i].v != first + i);
+                    p[i].v = -(first + i);
+                }
+                notWritten.fetch_add(missing, std::memory_order_relaxed);
+                visits.fetch_add(v.Count(), std::memory_order_relaxed);
+            },
+            options);
+        EXPECT_EQ(visits.load(), kMany);
+        EXPECT_EQ(notWritten.load(), 0);
+        auto values = write.ToComponentDataArray<Value>();
+        for (int i = 0; i < kMany; ++i) ASSERT_EQ(values[size_t(i)].v, -i);
+    }
+}
+
 TEST(EcsCommandBuffer, ParallelRecordsPlayBackInSortKeyOrder) {
     Ecs::EntityManager em;
     auto source = em.CreateArchetype({Ecs::TypeOf<Value>()});

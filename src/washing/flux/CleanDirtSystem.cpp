@@ -50,12 +50,14 @@ void CleanDirtSystem::OnUpdate() {
         return;
     }
 
+    // The events are delivered before this update returns, so the release runs now, spread over
+    // the workers, rather than as a job this thread would wait for at once.
     auto trigger = _fluxEvnt->GetEventTrigger();
     const Engine::Vec3 hit = record->position;
     const float radius = Const::CleanRadius;
     if (motion) {
         const float deltaTime = motion->deltaTime, angle = motion->angle;
-        Dependency = Ecs::ScheduleParallel(
+        Ecs::RunParallel(
             em, _dirt, Dependency,
             [trigger, hit, radius, deltaTime, angle](const Ecs::ChunkView& chunk, int firstIndex) {
                 DirtRandom rng;
@@ -68,7 +70,7 @@ void CleanDirtSystem::OnUpdate() {
             },
             Options);
     } else {
-        Dependency = Ecs::ScheduleParallel(
+        Ecs::RunParallel(
             em, _dirt, Dependency,
             [trigger, hit, radius](const Ecs::ChunkView& chunk, int firstIndex) {
                 // One generator per chunk, started at the frame's seed: releases do not depend
@@ -82,6 +84,7 @@ void CleanDirtSystem::OnUpdate() {
             },
             Options);
     }
+    Dependency = {};
     _fluxEvnt->CaptureEvents(Dependency, [this](const EventComponent& e) {
         if (e.fall && OnDirtClean) OnDirtClean.Invoke();
     });

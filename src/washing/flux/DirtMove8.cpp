@@ -6,51 +6,46 @@ namespace GameLogic::Flux {
 
 namespace {
 using Float8 = float __attribute__((vector_size(32)));
-using Mask8 = int32_t __attribute__((vector_size(32)));
-
-// One vector of position slots turned: `next` and `back` hold the slots two on and two back.
-__attribute__((target("avx2"))) inline Float8 TurnSlots8(Float8 v, Float8 next, Float8 back,
-                                                         Mask8 isX, Mask8 isZ, Float8 ry8,
-                                                         Float8 rw8, Float8 twoRy,
-                                                         Float8 minusTwoRy) {
-    const Float8 x = isX ? v : back, z = isX ? next : v;
-    const Float8 tx = twoRy * z, tz = minusTwoRy * x;
-    const Float8 nx = x + rw8 * tx + ry8 * tz;
-    const Float8 nz = z + rw8 * tz - ry8 * tx;
-    return isX ? nx : (isZ ? nz : v);
-}
 
 // The turn of eight attached rows, MoveDirtRow's operations lane by lane. The 24 position
-// floats (x y z, eight times) are three vectors; every x slot needs the z two slots on and
-// every z slot the x two slots back, so each vector is paired with its neighbours shifted by
-// two, the sums are taken for every lane and each slot keeps the one it asks for (y slots keep
-// their value). Each rotation vector holds two rows: q * rw plus q's halves swapped, (z w x y),
-// times (-ry, ry, ry, -ry), as in TurnRotations4.
+// floats (x y z, eight times) are three loads, rearranged so that rows 0-3 sit in the low halves
+// and rows 4-7 in the high halves, (x y z x | y z x y | z x y z) twice over (two blends and one
+// swap of halves); AVX2's shuffles work within each half, so TurnDirt4's shuffles then gather
+// the x and z lanes of all eight rows, which are turned on eight lanes and put back beside the
+// untouched y values, and the halves are put back in row order. Each rotation vector holds two
+// rows: q * rw plus q's halves swapped, (z w x y), times (-ry, ry, ry, -ry), as in
+// TurnRotations4.
 __attribute__((target("avx2"))) inline void TurnDirt8(float* __restrict f, float* __restrict r,
                                                       Float8 ry8, Float8 rw8, Float8 twoRy,
                                                       Float8 minusTwoRy, Float8 swapSign) {
-    Float8 a, b, c;
-    std::memcpy(&a, f, sizeof a);
-    std::memcpy(&b, f + 8, sizeof b);
-    std::memcpy(&c, f + 16, sizeof c);
-    // Slot k of the block at f[k + 2] (next) and f[k - 2] (back); lanes no slot reads are
-    // filled with anything.
-    const Float8 aNext = __builtin_shufflevector(a, b, 2, 3, 4, 5, 6, 7, 8, 9);
-    const Float8 bNext = __builtin_shufflevector(b, c, 2, 3, 4, 5, 6, 7, 8, 9);
-    const Float8 cNext = __builtin_shufflevector(c, c, 2, 3, 4, 5, 6, 7, 0, 0);
-    const Float8 aBack = __builtin_shufflevector(a, a, 0, 0, 0, 1, 2, 3, 4, 5);
-    const Float8 bBack = __builtin_shufflevector(a, b, 6, 7, 8, 9, 10, 11, 12, 13);
-    const Float8 cBack = __builtin_shufflevector(b, c, 6, 7, 8, 9, 10, 11, 12, 13);
-    // Which slot each lane is: floats 0-7, 8-15 and 16-23 of x y z x y z ...
-    const Mask8 aIsX = {-1, 0, 0, -1, 0, 0, -1, 0}, aIsZ = {0, 0, -1, 0, 0, -1, 0, 0};
-    const Mask8 bIsX = {0, -1, 0, 0, -1, 0, 0, -1}, bIsZ = {-1, 0, 0, -1, 0, 0, -1, 0};
-    const Mask8 cIsX = {0, 0, -1, 0, 0, -1, 0, 0}, cIsZ = {0, -1, 0, 0, -1, 0, 0, -1};
-    a = TurnSlots8(a, aNext, aBack, aIsX, aIsZ, ry8, rw8, twoRy, minusTwoRy);
-    b = TurnSlots8(b, bNext, bBack, bIsX, bIsZ, ry8, rw8, twoRy, minusTwoRy);
-    c = TurnSlots8(c, cNext, cBack, cIsX, cIsZ, ry8, rw8, twoRy, minusTwoRy);
-    std::memcpy(f, &a, sizeof a);
-    std::memcpy(f + 8, &b, sizeof b);
-    std::memcpy(f + 16, &c, sizeof c);
+    Float8 l0, l1, l2;
+    std::memcpy(&l0, f, sizeof l0);
+    std::memcpy(&l1, f + 8, sizeof l1);
+    std::memcpy(&l2, f + 16, sizeof l2);
+    const Float8 a = __builtin_shufflevector(l0, l1, 0, 1, 2, 3, 12, 13, 14, 15);
+    const Float8 b = __builtin_shufflevector(l0, l2, 4, 5, 6, 7, 8, 9, 10, 11);
+    const Float8 c = __builtin_shufflevector(l1, l2, 0, 1, 2, 3, 12, 13, 14, 15);
+    // Per half, as TurnDirt4: xx = x0 x1 x2 ., zz = z0 z1 . ., then x and z of four rows.
+    const Float8 xx = __builtin_shufflevector(a, b, 0, 3, 10, 10, 4, 7, 14, 14);
+    const Float8 zz = __builtin_shufflevector(a, b, 2, 9, 2, 9, 6, 13, 6, 13);
+    const Float8 x = __builtin_shufflevector(xx, c, 0, 1, 2, 9, 4, 5, 6, 13);
+    const Float8 z = __builtin_shufflevector(zz, c, 0, 1, 8, 11, 4, 5, 12, 15);
+    const Float8 tx = twoRy * z, tz = minusTwoRy * x;
+    const Float8 nx = x + rw8 * tx + ry8 * tz;
+    const Float8 nz = z + rw8 * tz - ry8 * tx;
+    const Float8 xz01 = __builtin_shufflevector(nx, nz, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Float8 zx12 = __builtin_shufflevector(nz, nx, 1, 10, 1, 10, 5, 14, 5, 14);
+    const Float8 zx23 = __builtin_shufflevector(nz, nx, 2, 11, 3, 3, 6, 15, 7, 7);
+    const Float8 na = __builtin_shufflevector(xz01, a, 0, 9, 1, 2, 4, 13, 5, 6);
+    const Float8 nb = __builtin_shufflevector(b, zx12, 0, 8, 9, 3, 4, 12, 13, 7);
+    const Float8 nc = __builtin_shufflevector(zx23, c, 0, 1, 10, 3, 4, 5, 14, 7);
+    // Back to row order: floats 0-7 are na.lo nb.lo, 8-15 nc.lo na.hi, 16-23 nb.hi nc.hi.
+    l0 = __builtin_shufflevector(na, nb, 0, 1, 2, 3, 8, 9, 10, 11);
+    l1 = __builtin_shufflevector(nc, na, 0, 1, 2, 3, 12, 13, 14, 15);
+    l2 = __builtin_shufflevector(nb, nc, 4, 5, 6, 7, 12, 13, 14, 15);
+    std::memcpy(f, &l0, sizeof l0);
+    std::memcpy(f + 8, &l1, sizeof l1);
+    std::memcpy(f + 16, &l2, sizeof l2);
     for (int k = 0; k < 4; ++k) {
         Float8 q;
         std::memcpy(&q, r + 8 * k, sizeof q);

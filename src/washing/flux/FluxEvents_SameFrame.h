@@ -39,6 +39,12 @@ public:
                              Ecs::EntityManager& em, const Ecs::EntityQuery& query,
                              const Callback& callback, std::vector<T>& events) {
             job.Complete();
+            // A frame that raised nothing (the jet on clean ground, or on pieces already loose:
+            // most frames of play) has nothing to play back, deliver or destroy, since no event
+            // entity outlives its frame. Skipping the playback also skips its wait for every
+            // other job in the world and the structural change of the destroy: about 0.2 us a
+            // frame, a tenth of a 10,000-piece release job.
+            if (buffer.IsEmpty() && query.IsEmpty()) return;
             buffer.Playback(em);
             if (!query.IsEmpty()) {
                 query.template ToComponentDataArray<T>(events);
