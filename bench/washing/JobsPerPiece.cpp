@@ -9,7 +9,8 @@
 //   jobs per piece: motion, 10000 pieces, 1 worker (pool): median 1.23 ns (min 1.10, 11 runs)
 // Each run repeats the job until it has taken about 20 ms, so the browser's coarse clock (0.1 ms
 // without cross-origin isolation) stays below 1 % of a run; the median over the runs leaves out
-// the runs a busy machine slowed down.
+// the runs a busy machine slowed down. A warm-up of 0.3 s comes first. The whole program takes
+// about 3 s.
 //
 // Pieces sit on a unit sphere, all attached (a level in play: every one turns every frame). The
 // release pass runs with the jet on the sphere; after the first frame the pieces in reach are
@@ -38,6 +39,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr float kSpeed = 2.0f;
 constexpr int kRuns = 11;
 constexpr double kRunSeconds = 0.02;
+constexpr double kWarmSeconds = 0.3;
 const Engine::Vec3 kHit{0, 0, 1};
 
 std::vector<Engine::Vec3> SpherePoints(int n) {
@@ -86,11 +88,22 @@ struct Timing {
 // Nanoseconds per piece of one frame of `w`, median and least over kRuns runs.
 Timing TimePerPiece(DirtWorld& w, int n) {
     using Clock = std::chrono::steady_clock;
-    for (int i = 0; i < 3; ++i) w.Frame();  // first frames: releases, caches, the pool's start
-    // Frames per run: enough for about kRunSeconds, from the time of a few.
+    // Warm-up for about kWarmSeconds: the first frames release the pieces in reach and fill
+    // the caches, and a browser first runs new wasm code from its baseline compiler, swapping in
+    // the optimised code a few hundred milliseconds later. Its frames also give the frame time.
+    int warmFrames = 0;
     const auto t0 = Clock::now();
-    for (int i = 0; i < 4; ++i) w.Frame();
-    const double probe = std::chrono::duration<double>(Clock::now() - t0).count() / 4;
+    double warm = 0;
+    while (warm < kWarmSeconds || warmFrames < 3) {
+        w.Frame();
+        ++warmFrames;
+        warm = std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    // Frames per run: enough for about kRunSeconds, from the last quarter of the warm-up.
+    const auto t1 = Clock::now();
+    const int probeFrames = std::max(1, warmFrames / 4);
+    for (int i = 0; i < probeFrames; ++i) w.Frame();
+    const double probe = std::chrono::duration<double>(Clock::now() - t1).count() / probeFrames;
     const int frames = std::max(1, static_cast<int>(kRunSeconds / std::max(probe, 1e-7)));
     std::vector<double> perPiece;
     for (int run = 0; run < kRuns; ++run) {
