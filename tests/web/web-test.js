@@ -147,6 +147,12 @@ function watch(page) {
 }
 
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The window shapes the screens are checked in: the desktop game's, a phone's, a landscape one.
+const SHAPES = [
+  { name: '540x960', context: {} },
+  { name: 'phone', context: PHONE, touch: true },
+  { name: '1280x720', context: { viewport: { width: 1280, height: 720 } } },
+];
 
 // The buttons of the last layout the game reported (?report-layout) in the page's CSS pixels:
 // { screen, path, x, y, w, h }. The game reports window pixels, the canvas's backing store.
@@ -163,15 +169,15 @@ async function shownButtons(p) {
 }
 
 // Shows the sound note as a page whose audio has not started shows it (this browser runs with
-// autoplay allowed, so the game's own page never needs it), and checks that no button of any
-// layout reported so far lies under it.
-async function checkSoundNote(p, where) {
-  const note = await p.page.evaluate(() => {
-    const e = document.getElementById('sound-note');
+// autoplay allowed, so the game's own page never needs it), or another of the page's notes, and
+// checks that no button of any layout reported so far lies under it.
+async function checkSoundNote(p, where, id = 'sound-note') {
+  const note = await p.page.evaluate((noteId) => {
+    const e = document.getElementById(noteId);
     e.hidden = false;
     const r = e.getBoundingClientRect();
     return { x: r.left, y: r.top, w: r.width, h: r.height };
-  });
+  }, id);
   const layouts = await shownButtons(p);
   const under = [];
   for (const layout of layouts)
@@ -180,7 +186,7 @@ async function checkSoundNote(p, where) {
         under.push(`${b.screen} ${b.path}`);
   const screens = [...new Set(layouts.flat().map((b) => b.screen))].join(', ');
   check(layouts.length > 0 && under.length === 0,
-    `${where}: the sound note covers no button (${layouts.length} layouts of ${screens})` + (under.length ? `; under it: ${[...new Set(under)].join(', ')}` : ''));
+    `${where}: the ${id === 'sound-note' ? 'sound note' : id} covers no button (${layouts.length} layouts of ${screens})` + (under.length ? `; under it: ${[...new Set(under)].join(', ')}` : ''));
 }
 
 // Taps or clicks a button of the last reported layout at its centre.
@@ -258,12 +264,7 @@ const cases = {
   // The result screen (the scripted player holds there), the shop and the level list for the
   // eye, in each window shape; the sound note stays clear of every button on them.
   async screens({ browser, plain }) {
-    const shapes = [
-      { name: '540x960', context: {} },
-      { name: 'phone', context: PHONE, touch: true },
-      { name: '1280x720', context: { viewport: { width: 1280, height: 720 } } },
-    ];
-    for (const shape of shapes) {
+    for (const shape of SHAPES) {
       const p = await openPage(browser, plain.url + '?autoplay&fixed-dt=0.0166&report-layout&autoplay-hold=GameOverUI', shape.context);
       await p.waitFor(/Holding at GameOverUI/, 400000);
       await p.page.waitForTimeout(1000);
@@ -363,6 +364,16 @@ const cases = {
         get() { return { open() { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); } }; },
       });
     };
+    // The notice, shown for a few seconds over the menu, covers none of its buttons.
+    for (const shape of SHAPES) {
+      const q = await openPage(browser, plain.url + '?report-layout', shape.context, refuse);
+      await q.waitFor(/nothing will be saved/, 60000);
+      await q.waitFor(/^layout: MenuUI/);
+      await q.page.waitForTimeout(500);
+      await checkSoundNote(q, `storage refused, ${shape.name}`, 'notice');
+      await q.page.screenshot({ path: path.join(out, `notice-${shape.name}.png`) });
+      await q.context.close();
+    }
     const p = await openPage(browser, plain.url + '?autoplay&fixed-dt=0.0166&stats&frames=900', {}, refuse);
     await p.waitFor(/^level 1: id 1/, 120000);
     await p.waitFor(/Frame loop ended after 900 frames/, 240000);
