@@ -40,6 +40,14 @@ if(NOT WASH_WEB_SITE_FILES)
   return()
 endif()
 
+# The washing world's motion and release jobs per piece on one worker (bench/washing), run in the
+# browser by jobs-per-piece.html beside the game; the browser test reads its lines.
+wash_program(jobs-per-piece SOURCES ${CMAKE_SOURCE_DIR}/bench/washing/JobsPerPiece.cpp
+             LIBS wash::washing)
+set_target_properties(jobs-per-piece PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WASH_WEB_SITE})
+target_link_options(jobs-per-piece PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+                    -sEXIT_RUNTIME=1 -fexceptions)
+
 set(_page ${CMAKE_SOURCE_DIR}/src/engine/platform/web/page)
 set(_pack_inputs "")
 set(_pack_args "")
@@ -69,6 +77,6 @@ add_custom_command(
   COMMENT "Packing the resources into washgame.data"
   VERBATIM)
 add_custom_target(web_pack ALL DEPENDS ${WASH_WEB_SITE}/washgame.data)
-foreach(f index.html shell.js shell.css)
+foreach(f index.html shell.js shell.css jobs-per-piece.html)
   configure_file(${_page}/${f} ${WASH_WEB_SITE}/${f} COPYONLY)
 endforeach()

@@ -103,8 +103,12 @@ endif()
 # What emscripten's C library lacks (getrandom), linked by the engine that calls it.
 add_library(wash_web_libc STATIC ${CMAKE_CURRENT_LIST_DIR}/web/LibcCompat.c)
 link_libraries(wash_web_libc)
-# What emscripten's C++ library lacks and the game uses (floating-point charconv, mallinfo2).
+# What emscripten's C++ library lacks and the game uses (floating-point charconv).
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_CURRENT_LIST_DIR}/web/LibcCompat.h>")
+# WebAssembly's 128-bit SIMD, what SSE is on the desktop: the washing world's loops over
+# __restrict arrays vectorise with it (the motion and release jobs take about half the time).
+# Every browser with WebGL 2 that the page supports has it; shell.js says so where it is missing.
+add_compile_options(-msimd128)
 # The game's code throws and catches (template and JSON readers, frame hooks): emscripten's
 # exception support is off unless asked for, at compile and link time.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)

@@ -5,6 +5,7 @@
 #   washgame.js washgame.wasm          the game without threads
 #   washgame-mt.js .wasm .worker.js    the game on emscripten's pthreads (cross-origin isolated page)
 #   washgame.data washgame-data.js     the resource pack and its loader
+#   jobs-per-piece.html .js .wasm      the washing world's jobs timed per piece, on one worker
 # The content is the desktop build's ($BUILD, default build), which must have been built.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,9 +1,9 @@
 #pragma once
-// Given to every C++ file of the browser build (-include). Emscripten 3.1.6's libc++ lacks two
-// things the desktop's libstdc++ has and the game uses: std::to_chars / std::from_chars for
-// floating-point numbers, and glibc's mallinfo2. They are added here with the standard's
-// contracts (locale-independent, no leading '+' or blanks, result_out_of_range on overflow), built
-// on strtod and snprintf in the C locale, which is the only locale a wasm program has.
+// Given to every C++ file of the browser build (-include). Emscripten 3.1.6's libc++ lacks what
+// the desktop's libstdc++ has and the game uses: std::to_chars / std::from_chars for
+// floating-point numbers. They are added here with the standard's contracts (locale-independent,
+// no leading '+' or blanks, result_out_of_range on overflow), built on strtod and snprintf in the
+// C locale, which is the only locale a wasm program has.
 #ifdef __cplusplus
 #include <cerrno>
 #include <charconv>
@@ -102,11 +102,4 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
 
 }  // namespace std
 
-// glibc's allocator statistics; the browser's allocator keeps none that the game reads.
-struct mallinfo2 {
-    size_t arena, ordblks, smblks, hblks, hblkhd, usmblks, fsmblks, uordblks, fordblks, keepcost;
-};
-inline struct mallinfo2 mallinfo2() {
-    return {};
-}
 #endif

@@ -1,6 +1,5 @@
 #include "autoplay/RunStats.h"
 
-#include <malloc.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -8,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "audio/VibratorTool.h"
 #include "economy/PlayerData.h"
+#include "engine/platform/PlatformBackend.h"
 #include "engine/time/GameClock.h"
 #include "levels/LevelControlBase.h"
 #include "levels/LevelControl_Nor.h"
@@ -33,25 +33,6 @@ double Mean(const std::vector<double>& v) {
     double sum = 0;
     for (double x : v) sum += x;
     return v.empty() ? 0 : sum / v.size();
-}
-
-// Resident memory of this process in kB (VmRSS), 0 when it cannot be read.
-long ResidentKb() {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    long kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-    std::fclose(f);
-    return kb;
-}
-
-// Bytes the allocator has handed out and not yet got back, in kB: against RSS it tells a leak
-// from memory the allocator keeps.
-long HeapInUseKb() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 }  // namespace
@@ -123,10 +104,12 @@ void LevelStats::Tick() {
         _guided = 0;
         _seconds = 0;
         _above95Seconds = 0;
+        const Engine::Platform::MemoryUse memory = Engine::Platform::Memory();
         std::printf(
-            "level %d: id %u, mode %d, started at frame %llu, RSS %ld kB, heap in use %ld kB\n",
+            "level %d: id %u, mode %d, started at frame %llu, %s %ld kB, heap in use %ld kB\n",
             ++_levels, id, static_cast<int>(LevelManager::Instance().LevelMode()),
-            static_cast<unsigned long long>(frame), ResidentKb(), HeapInUseKb());
+            static_cast<unsigned long long>(frame), memory.residentName, memory.residentKb,
+            memory.heapInUseKb);
     } else if (state == ELevelState::Complete) {
         std::printf(
             "level %d: complete after %llu frames (%llu above 95 %%, %llu guided), %.1f s "

@@ -7,6 +7,13 @@
 //   threads    without cross-origin isolation one job worker, with it the threaded build and
 //              several workers
 //   storage    IndexedDB refused: the game still plays and says once that nothing is saved
+//   durable    a write whose copy to IndexedDB never finishes (the tab closed at once) comes back
+//              from the page's localStorage snapshot; with localStorage refused, from IndexedDB
+//   screens    the result screen, the shop and the level list at 540 x 960, on the phone and at
+//              1280 x 720, with the sound note (shown until the first tap) over none of their
+//              buttons
+//   jobs       the washing world's motion and release jobs per piece on one worker, in the
+//              browser and natively (build/bin/jobs-per-piece), side by side; figures only
 // Usage: node web-test.js [--site DIR] [--out DIR] [--only NAME,...] [--figures] [--skip-if-unbuilt]
 // --figures adds the side-by-side figures against the desktop build (case figures).
 // Screenshots and a report (figures: download size, time to the first frame) go to --out.
@@ -110,7 +117,12 @@ function check(cond, what) {
 async function openPage(browser, url, contextOptions = {}, init = null) {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
   if (init) await context.addInitScript(init);
-  const page = await context.newPage();
+  const p = watch(await context.newPage());
+  await p.page.goto(url);
+  return { context, ...p };
+}
+
+function watch(page) {
   const lines = [];
   const waiters = [];
   page.on('console', (m) => {
@@ -131,8 +143,68 @@ async function openPage(browser, url, contextOptions = {}, init = null) {
       }, ms);
     });
   };
-  await page.goto(url);
-  return { context, page, lines, waitFor };
+  return { page, lines, waitFor };
+}
+
+const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The window shapes the screens are checked in: the desktop game's, a phone's, a landscape one.
+const SHAPES = [
+  { name: '540x960', context: {} },
+  { name: 'phone', context: PHONE, touch: true },
+  { name: '1280x720', context: { viewport: { width: 1280, height: 720 } } },
+];
+
+// The buttons of the last layout the game reported (?report-layout) in the page's CSS pixels:
+// { screen, path, x, y, w, h }. The game reports window pixels, the canvas's backing store.
+async function shownButtons(p) {
+  const scale = await p.page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.getBoundingClientRect().width; });
+  const all = [];
+  let current = [];
+  for (const line of p.lines) {
+    if (line === 'layout end') { all.push(current); current = []; continue; }
+    const m = /^layout: (\S+) (.+) (-?\d+) (-?\d+) (\d+) (\d+)$/.exec(line);
+    if (m) current.push({ screen: m[1], path: m[2], x: m[3] / scale, y: m[4] / scale, w: m[5] / scale, h: m[6] / scale });
+  }
+  return all;
+}
+
+// Shows the sound note as a page whose audio has not started shows it (this browser runs with
+// autoplay allowed, so the game's own page never needs it), or another of the page's notes, and
+// checks that no button of any layout reported so far lies under it.
+async function checkSoundNote(p, where, id = 'sound-note') {
+  const note = await p.page.evaluate((noteId) => {
+    const e = document.getElementById(noteId);
+    e.hidden = false;
+    const r = e.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  }, id);
+  const layouts = await shownButtons(p);
+  const under = [];
+  for (const layout of layouts)
+    for (const b of layout)
+      if (b.x < note.x + note.w && note.x < b.x + b.w && b.y < note.y + note.h && note.y < b.y + b.h)
+        under.push(`${b.screen} ${b.path}`);
+  const screens = [...new Set(layouts.flat().map((b) => b.screen))].join(', ');
+  check(layouts.length > 0 && under.length === 0,
+    `${where}: the ${id === 'sound-note' ? 'sound note' : id} covers no button (${layouts.length} layouts of ${screens})` + (under.length ? `; under it: ${[...new Set(under)].join(', ')}` : ''));
+}
+
+// Taps or clicks a button of the last reported layout at its centre.
+async function press(p, screen, pathName, touch) {
+  const layout = (await shownButtons(p)).filter((l) => l.some((b) => b.screen === screen)).pop() || [];
+  const b = layout.find((x) => x.screen === screen && x.path === pathName);
+  if (!b) throw new Error(`FAILED: no button ${screen} ${pathName} in the layout`);
+  const x = b.x + b.w / 2, y = b.y + b.h / 2;
+  if (touch) {
+    // A finger that stays down for a few frames, as a real tap does.
+    const cdp = await p.page.context().newCDPSession(p.page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await p.page.waitForTimeout(80);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  } else {
+    await p.page.mouse.click(x, y);
+  }
 }
 
 async function firstFrame(p) {
@@ -170,10 +242,11 @@ const cases = {
     await p.context.close();
   },
 
-  // A browser without WebAssembly or without WebGL 2 gets a message instead of a blank page.
+  // A browser without WebAssembly, its SIMD or WebGL 2 gets a message instead of a blank page.
   async unsupported({ browser, plain }) {
     const cases = [
       { what: 'WebAssembly', init: () => { delete window.WebAssembly; } },
+      { what: 'SIMD', init: () => { WebAssembly.validate = () => false; } },
       { what: 'WebGL 2', init: () => {
         const get = HTMLCanvasElement.prototype.getContext;
         HTMLCanvasElement.prototype.getContext = function (type, ...rest) { return type === 'webgl2' ? null : get.call(this, type, ...rest); };
@@ -188,28 +261,35 @@ const cases = {
     }
   },
 
-  // The result screen (the scripted player holds there) and the shop, for the eye.
+  // The result screen (the scripted player holds there), the shop and the level list for the
+  // eye, in each window shape; the sound note stays clear of every button on them.
   async screens({ browser, plain }) {
-    const p = await openPage(browser, plain.url + '?autoplay&fixed-dt=0.0166&autoplay-hold=GameOverUI');
-    await p.waitFor(/Holding at GameOverUI/, 300000);
-    await p.page.waitForTimeout(1000);
-    const result = await p.page.screenshot({ path: path.join(out, 'result-540x960.png') });
-    check(colourCount(result) > 40, 'the result screen after level 1 is drawn (result-540x960.png)');
-    await p.context.close();
-    const q = await openPage(browser, plain.url);
-    await firstFrame(q);
-    await q.page.waitForTimeout(1000);
-    await q.page.mouse.click(65, 65);  // "Skins", top left of the menu
-    await q.page.waitForTimeout(2500);
-    const shop = await q.page.screenshot({ path: path.join(out, 'shop-540x960.png') });
-    check(colourCount(shop) > 40, 'the shop opens from the menu with a mouse click (shop-540x960.png)');
-    await q.context.close();
+    for (const shape of SHAPES) {
+      const p = await openPage(browser, plain.url + '?autoplay&fixed-dt=0.0166&report-layout&autoplay-hold=GameOverUI', shape.context);
+      await p.waitFor(/Holding at GameOverUI/, 400000);
+      await p.page.waitForTimeout(1000);
+      await checkSoundNote(p, `${shape.name}, menu to the result screen`);
+      const result = await p.page.screenshot({ path: path.join(out, `result-${shape.name}.png`) });
+      check(colourCount(result) > 40, `the result screen after level 1 is drawn (result-${shape.name}.png)`);
+      await p.context.close();
+      for (const [button, screen, file] of [['LeftUp/Skin', 'ShopUI', 'shop'], ['LeftUp/Level', 'LevelUI', 'levels']]) {
+        const q = await openPage(browser, plain.url + '?report-layout', shape.context);
+        await firstFrame(q);
+        await q.waitFor(/^layout: MenuUI/);
+        await q.page.waitForTimeout(1000);
+        await press(q, 'MenuUI', button, shape.touch);
+        await q.waitFor(new RegExp('^layout: ' + screen), 10000);
+        await q.page.waitForTimeout(1500);
+        await checkSoundNote(q, `${shape.name}, ${file}`);
+        const shot = await q.page.screenshot({ path: path.join(out, `${file}-${shape.name}.png`) });
+        check(colourCount(shot) > 40, `${screen} opens from the menu with a ${shape.touch ? 'tap' : 'mouse click'} (${file}-${shape.name}.png)`);
+        await q.context.close();
+      }
+    }
   },
 
   async phone({ browser, plain }) {
-    const p = await openPage(browser, plain.url + '?report-dirt-in-view', {
-      viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-    });
+    const p = await openPage(browser, plain.url + '?report-dirt-in-view', PHONE);
     await firstFrame(p);
     await p.page.waitForTimeout(1000);
     await p.page.screenshot({ path: path.join(out, 'phone-menu.png') });
@@ -284,6 +364,16 @@ const cases = {
         get() { return { open() { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); } }; },
       });
     };
+    // The notice, shown for a few seconds over the menu, covers none of its buttons.
+    for (const shape of SHAPES) {
+      const q = await openPage(browser, plain.url + '?report-layout', shape.context, refuse);
+      await q.waitFor(/nothing will be saved/, 60000);
+      await q.waitFor(/^layout: MenuUI/);
+      await q.page.waitForTimeout(500);
+      await checkSoundNote(q, `storage refused, ${shape.name}`, 'notice');
+      await q.page.screenshot({ path: path.join(out, `notice-${shape.name}.png`) });
+      await q.context.close();
+    }
     const p = await openPage(browser, plain.url + '?autoplay&fixed-dt=0.0166&stats&frames=900', {}, refuse);
     await p.waitFor(/^level 1: id 1/, 120000);
     await p.waitFor(/Frame loop ended after 900 frames/, 240000);
@@ -292,6 +382,64 @@ const cases = {
     check(await p.page.evaluate(() => !document.getElementById('notice').hidden || document.getElementById('notice').textContent.length > 0),
       'the page shows that notice to the player');
     await p.context.close();
+  },
+
+  // IndexedDB is written asynchronously, so a tab closed right after a write may never get it
+  // there: the page also keeps a snapshot of the store in localStorage, written at once. Each
+  // case writes (the scripted player turns the music and vibration off), closes the page, opens
+  // it again in the same browser profile and reads the switches back.
+  async durable({ browser, plain }) {
+    const cases = [
+      // IndexedDB's writes never land: what a tab closed at once leaves behind.
+      { what: 'IndexedDB never got the write', from: 'localStorage', init: () => { IDBObjectStore.prototype.put = function () { return {}; }; } },
+      // localStorage refused (full, or turned off): IndexedDB alone keeps it, as before.
+      { what: 'localStorage refused', from: 'IndexedDB', init: () => { Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); }; } },
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+      const first = watch(await context.newPage());
+      await first.page.addInitScript(c.init);
+      await first.page.goto(plain.url + '?autoplay&autoplay-settings=toggle&stats&frames=240');
+      await first.waitFor(/Frame loop ended after 240 frames/, 120000);
+      await first.page.close();
+      const again = watch(await context.newPage());
+      await again.page.goto(plain.url + '?stats&frames=30');
+      const progress = await again.waitFor(/^progress at start:/);
+      check(/music off/.test(progress) && /vibration off/.test(progress),
+        `${c.what}: the switches come back from ${c.from} ("${progress}")`);
+      check(!again.lines.some((l) => /nothing will be saved/.test(l)), `${c.what}: no "nothing will be saved"`);
+      await context.close();
+    }
+  },
+
+  // The motion and release jobs per piece on one worker: the browser's (jobs-per-piece.html)
+  // beside the native program's. A figure, not a check: only that both ran to the end.
+  async jobs({ browser, plain }) {
+    const p = await openPage(browser, plain.url + 'jobs-per-piece.html');
+    await p.waitFor(/^jobs per piece: done/, 300000);
+    await p.context.close();
+    const parse = (lines) => {
+      const m = new Map();
+      for (const l of lines) {
+        const r = /^jobs per piece: (.+), (\d+) pieces, 1 worker \((\w+)\): median ([\d.]+) ns/.exec(l);
+        if (r) m.set(`${r[1]}, ${r[2]} pieces`, { ns: +r[4], backend: r[3] });
+      }
+      return m;
+    };
+    const web = parse(p.lines);
+    check(web.size > 0, `the browser timed the jobs (${web.size} figures)`);
+    const exe = path.join(repo, 'build', 'bin', 'jobs-per-piece');
+    let native = new Map();
+    if (fs.existsSync(exe)) {
+      native = parse(execFileSync(exe, { stdio: ['ignore', 'pipe', 'ignore'] }).toString().split('\n'));
+    } else {
+      note(`  (${exe} is not built: browser figures only)`);
+    }
+    for (const [key, w] of web) {
+      const n = native.get(key);
+      note(`  figure: ${key} per piece, one worker: browser ${w.ns.toFixed(2)} ns (${w.backend})` +
+        (n ? `, desktop ${n.ns.toFixed(2)} ns (${n.backend}), ${(w.ns / n.ns).toFixed(2)}x` : ''));
+    }
   },
 
   // Side by side with the desktop build (build/bin/washgame, off screen) on this machine: time to

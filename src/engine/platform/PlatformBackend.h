@@ -41,8 +41,26 @@ void FirstFrameShown();
 // work meant for a worker thread is then done on the calling thread.
 bool ThreadsAvailable();
 
+// What the process holds in memory, for diagnostics (--stats). Costs a few microseconds (the
+// desktop reads /proc); never call it per frame.
+//   desktop  resident: the process's resident set (VmRSS), what the system gives it now.
+//   web      resident: the size of the wasm memory. A browser gives a page no figure of its own
+//            process; the wasm memory is what the game's code, stack and heap live in, grows
+//            when the allocator needs more and never shrinks, so it is the high-water mark of
+//            the game's C++ memory. The browser's own share (JS, the GPU's buffers, the pack's
+//            files in memory) comes on top and is not seen from the page.
+//   both     heapInUse: what the allocator has handed out and not got back; against the
+//            resident figure it tells a leak from memory the allocator keeps.
+struct MemoryUse {
+    const char* residentName = "RSS";  // the figure's name in a log line: "RSS", "wasm memory"
+    long residentKb = 0;               // 0 when it cannot be read
+    long heapInUseKb = 0;
+};
+MemoryUse Memory();
+
 // The app's settings store was opened: the browser backend keeps the store's file in the page's
-// persistent storage (synced after every commit) and says once when that storage is refused.
+// persistent storage (synced after every commit, with a snapshot of its values in localStorage
+// that a start takes when it is newer than the file) and says once when that storage is refused.
 void SettingsStoreOpened(SettingsStore& store);
 
 }  // namespace Platform

@@ -544,6 +544,11 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return _values.find(key) != _values.end();
 }
 
+SettingsStore::Values SettingsStore::AllValues() const {
+    std::lock_guard lock(_mutex);
+    return _values;
+}
+
 void SettingsStore::SetCommitHook(std::function<void()> hook) {
     std::lock_guard lock(_mutex);
     _commitHook = std::move(hook);

@@ -86,6 +86,9 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    using Value = std::variant<int32_t, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
     int32_t GetInt(std::string_view key, int32_t def = 0) const;
     void SetInt(std::string_view key, int32_t value);
     std::string GetString(std::string_view key, std::string def = "") const;
@@ -97,6 +100,9 @@ public:
     // Makes every write so far durable on the storage device. Returns false (and logs) when that
     // failed or the store has no file.
     bool Save();
+
+    // Every key with its value, as this process sees them (a copy, taken under the lock).
+    Values AllValues() const;
 
     const std::filesystem::path& File() const { return _file; }
     // False when the store cannot write its file and keeps values in memory only.
@@ -132,7 +138,6 @@ public:
 
 private:
     struct Db;
-    using Value = std::variant<int32_t, std::string>;
 
     void Open();
     void Write(std::string_view key, const Value& value);
@@ -146,7 +151,7 @@ private:
 
     std::filesystem::path _file;
     mutable std::mutex _mutex;
-    std::map<std::string, Value, std::less<>> _values;
+    Values _values;
     std::unique_ptr<Db> _db;
     std::function<void()> _commitHook;
 

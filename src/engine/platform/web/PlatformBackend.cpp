@@ -1,13 +1,17 @@
 // The browser platform (emscripten): the page's shell (web/index.html and web/shell.js beside the
 // game's .js) mounts the data folder on IndexedDB before main starts, shows the loading screen and
 // turns the URL's parameters into the program's arguments. This side drives the frames, follows
-// the tab's visibility and keeps the settings store's file synced to that storage.
+// the tab's visibility and keeps the settings store's file synced to that storage, with a
+// snapshot of its values in localStorage for the writes IndexedDB did not get before the tab
+// closed.
 #include "engine/platform/PlatformBackend.h"
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
 #include <emscripten/threading.h>
+#include <malloc.h>
 
 #include <functional>
 #include <string>
@@ -16,14 +20,23 @@
 #include "engine/platform/AppHost.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/settings/StoreSnapshot.h"
 
 // The page's side of the contract (shell.js); each is optional, so a bare page still runs.
 // clang-format off
 EM_JS(void, wash_web_first_frame, (), {
     if (Module.washFirstFrame) Module.washFirstFrame();
 });
-EM_JS(void, wash_web_sync_storage, (), {
-    if (Module.washSyncStorage) Module.washSyncStorage();
+// After every commit of the store: its values as a snapshot text (StoreSnapshot.h), which the
+// page keeps at once in localStorage, then it copies the store's file to IndexedDB.
+EM_JS(void, wash_web_store_committed, (const char* snapshot), {
+    if (Module.washStoreCommitted) Module.washStoreCommitted(UTF8ToString(snapshot));
+});
+// The snapshot the page kept in localStorage, when it is newer than the file IndexedDB gave
+// back (a write the tab closed on before IndexedDB had it), else null.
+EM_JS(char*, wash_web_newer_local_copy, (), {
+    var text = Module.washNewerLocalCopy ? Module.washNewerLocalCopy() : null;
+    return text ? stringToNewUTF8(text) : 0;
 });
 // The reason the page could not read its storage at start, or null when it could.
 EM_JS(char*, wash_web_storage_refusal, (), {
@@ -127,6 +140,16 @@ bool ThreadsAvailable() {
     return emscripten_has_threading_support();
 }
 
+MemoryUse Memory() {
+    MemoryUse use;
+    use.residentName = "wasm memory";
+    use.residentKb = static_cast<long>(emscripten_get_heap_size() / 1024);
+    // emscripten's allocator (dlmalloc) keeps its own statistics under the C name.
+    const struct mallinfo info = mallinfo();
+    use.heapInUseKb = static_cast<long>((size_t(info.uordblks) + size_t(info.hblkhd)) / 1024);
+    return use;
+}
+
 void SettingsStoreOpened(SettingsStore& store) {
     WebState& s = State();
     s.store = &store;
@@ -137,7 +160,19 @@ void SettingsStoreOpened(SettingsStore& store) {
         TellNothingSaved(reason);
         return;
     }
-    store.SetCommitHook([] { wash_web_sync_storage(); });
+    store.SetCommitHook(
+        [&store] { wash_web_store_committed(StoreSnapshotText(store.AllValues()).c_str()); });
+    if (char* copy = wash_web_newer_local_copy()) {
+        const std::string text(copy);
+        free(copy);
+        if (const auto values = ParseStoreSnapshot(text)) {
+            Log::Warning("Settings store " + store.File().string() +
+                         ": the page's local copy is newer than the browser's storage (the last "
+                         "visit closed before its writes reached it); the progress is taken from "
+                         "the copy");
+            RestoreStoreSnapshot(store, *values);
+        }
+    }
 }
 
 }  // namespace Engine::Platform

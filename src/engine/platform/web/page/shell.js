@@ -1,5 +1,6 @@
 // The page around the game: checks the browser, shows the loading screen, turns the URL's
-// parameters into the game's arguments, mounts the data folder on IndexedDB, keeps it synced, and
+// parameters into the game's arguments, mounts the data folder on IndexedDB, keeps it synced (with
+// a snapshot of the store in localStorage for the writes IndexedDB does not get in time), and
 // starts the sound on the first tap. It loads the threaded build when the page is cross-origin
 // isolated (shared memory is only available then), the single-threaded one otherwise.
 (function () {
@@ -14,6 +15,12 @@
   }
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     unsupported('This browser cannot run the game: it has no WebAssembly. Please use a current browser.');
+    return;
+  }
+  // The game is built for WebAssembly's 128-bit SIMD: a module of one SIMD instruction validates.
+  var simd = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+  if (!WebAssembly.validate(simd)) {
+    unsupported('This browser cannot run the game: its WebAssembly has no SIMD. Please use a current browser.');
     return;
   }
   var probe = document.createElement('canvas').getContext('webgl2');
@@ -52,7 +59,38 @@
 
   // Storage: the data folder is IndexedDB through emscripten's IDBFS, read before main starts.
   // A refused storage leaves it in memory; the game then says once that nothing is saved.
+  // IndexedDB is written asynchronously, so a write made just before the tab closes may never get
+  // there. Every commit of the store therefore also leaves a snapshot of its values in
+  // localStorage, which is written before the call returns; both copies carry the number of the
+  // commit (IndexedDB's in a file beside the store), and at the next start the newer one wins.
   var syncing = false, syncAgain = false, told = false;
+  var COPY_KEY = 'wash-settings-copy', VERSION_FILE = '/data/settings.version';
+  var version = 0, storedVersion = 0, localCopy = true;
+  function storeCommitted(snapshot) {
+    if (Module.washStorageError) return;
+    version += 1;
+    if (localCopy) {
+      try {
+        localStorage.setItem(COPY_KEY, JSON.stringify({ version: version, values: snapshot }));
+      } catch (e) {
+        // Refused or full: IndexedDB alone keeps the progress, as before.
+        localCopy = false;
+        console.warn('Wash: no copy of the saved progress in localStorage (' + (e && e.name || e) + '); IndexedDB alone keeps it');
+        try { localStorage.removeItem(COPY_KEY); } catch (e2) { /* nothing to remove */ }
+      }
+    }
+    try { FS.writeFile(VERSION_FILE, String(version)); } catch (e) { /* the sync reports the file system's faults */ }
+    syncStorage();
+  }
+  function newerLocalCopy() {
+    var copy = null;
+    try { copy = JSON.parse(localStorage.getItem(COPY_KEY) || 'null'); } catch (e) { copy = null; }
+    if (!copy || typeof copy.version !== 'number' || typeof copy.values !== 'string') return null;
+    version = Math.max(storedVersion, copy.version);
+    if (copy.version <= storedVersion) return null;
+    console.log('Wash: the saved progress in localStorage (commit ' + copy.version + ') is newer than in IndexedDB (commit ' + storedVersion + ')');
+    return copy.values;
+  }
   function syncStorage() {
     if (Module.washStorageError) return;
     if (syncing) { syncAgain = true; return; }
@@ -85,6 +123,8 @@
       addRunDependency('wash-storage');
       var done = function (err) {
         if (err) Module.washStorageError = String(err && (err.message || err.name) || err);
+        try { storedVersion = parseInt(FS.readFile(VERSION_FILE, { encoding: 'utf8' }), 10) || 0; } catch (e) { storedVersion = 0; }
+        version = storedVersion;
         removeRunDependency('wash-storage');
       };
       try {
@@ -109,7 +149,8 @@
     monitorRunDependencies: function (left) {
       if (left === 0) $('status').textContent = 'Starting…';
     },
-    washSyncStorage: syncStorage,
+    washStoreCommitted: storeCommitted,
+    washNewerLocalCopy: newerLocalCopy,
     washNothingSaved: function () {
       if (told) return;
       told = true;
@@ -146,6 +187,10 @@
     };
     ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { document.addEventListener(t, resume, true); });
   }
+
+  // The page going away (a closed tab, a navigation): one more copy to IndexedDB, in case the
+  // last one is still running; the localStorage snapshot already holds every commit.
+  window.addEventListener('pagehide', function () { if (window.FS) syncStorage(); });
 
   // Ctrl + wheel and gestures would zoom the page instead of reaching the game.
   document.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
