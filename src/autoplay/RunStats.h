@@ -40,11 +40,25 @@ private:
 // remaining-dirt guide on; then the same in game seconds. Frames are not a clock in real-time
 // play: a level's last stretch, with little dirt left to draw, runs at a higher frame rate than
 // its start, so a share of frames overstates the share of time.
+//
+// A level that goes kStallSeconds of play without a piece coming off gets a line every
+// kStallSeconds after that, with what a stuck run needs to be told apart: the count, the guide,
+// the gun (has the touch control, does the jet hit, rays cast), the model's turn and the screens
+// over the play (a question or an ad that takes the touches).
 class LevelStats {
 public:
+    static constexpr double kStallSeconds = 20.0;
+
     void Tick();
 
 private:
+    void ReportStall(int32_t released, int32_t threshold) const;
+
+    int32_t _lastReleased = -1;
+    double _sinceRelease = 0;
+    double _nextStallReport = kStallSeconds;
+    uint64_t _shotsAtRelease = 0;
+
     ELevelState _last = ELevelState::None;
     uint64_t _startFrame = 0;
     uint64_t _above95 = 0;
