@@ -165,8 +165,8 @@ const FlagRow kRows[] = {
      [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Text(p, r, a.record); }},
     {"--stats", "",
      "print each level's start and frames to completion, the saved progress at start and exit, "
-     "the median frame time and the CPU time per frame outside drawing, and where a level stands "
-     "that goes 20 s without a piece coming off",
+     "the median frame time and the CPU time per frame outside drawing, and where a run stands "
+     "that goes 20 s without a piece coming off or 60 s without a level in play",
      "", [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Switch(p, r, a.stats); }},
     {"--stats-from", "F",
      "the same, with the frame times over frame F and the frames after it only", "",

@@ -409,11 +409,12 @@ void Autoplay::Tick(uint64_t frame) {
         return;
     LevelManager& levels = LevelManager::Instance();
     UIManager& ui = UIManager::Instance();
-    if (_options.shop && ShopTick(frame)) return;
-
-    // Ads and reward windows sit above everything else, the level that may be starting
-    // behind them included.
+    // Ads and reward windows sit above everything else: the level that may be starting behind
+    // them, and the shop (an interstitial held back during the result's coin flight may open
+    // once the player is in the shop; while it shows, the game takes no touch, so a player
+    // tapping the shop's Back under it would wait for ever).
     if (HandleFullScreenAd(frame) || HandleRewardScreens(frame)) return;
+    if (_options.shop && ShopTick(frame)) return;
 
     if (ui.IsTheUIShowing("GameOverUI")) {
         const bool back =

@@ -111,6 +111,16 @@ void LevelStats::Tick() {
     const uint64_t frame = Engine::GameClock::FrameCount();
     const ELevelState state = LevelManager::Instance().LevelState();
     const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
+    if (state == ELevelState::Play) {
+        _outOfPlay = 0;
+        _nextOutOfPlayReport = kOutOfPlaySeconds;
+    } else {
+        _outOfPlay += Engine::GameClock::DeltaTime();
+        if (_outOfPlay >= _nextOutOfPlayReport) {
+            _nextOutOfPlayReport += kOutOfPlaySeconds;
+            ReportOutOfPlay();
+        }
+    }
     if (state == ELevelState::Play && control && control->TmpMaxDirtCount() > 0) {
         const double dt = Engine::GameClock::DeltaTime();
         _seconds += dt;
@@ -162,11 +172,10 @@ void LevelStats::Tick() {
     _last = state;
 }
 
-void LevelStats::ReportStall(int32_t released, int32_t threshold) const {
-    LevelManager& levels = LevelManager::Instance();
-    const LevelGuide& guide = levels.Guide();
-    const WaterGun* gun = levels.Gun();
-    const ModelRotate* spin = levels.ModelRotate();
+namespace {
+
+// The screens shown, each after a space, with the home button's question when it is up.
+std::string ShownScreens() {
     std::string screens;
     for (const char* name :
          {"MenuUI", "GameUI", "SettingUI", "CoinUI", "AboutUsUI", "LevelUI", "ChaLevelUI",
@@ -176,8 +185,31 @@ void LevelStats::ReportStall(int32_t released, int32_t threshold) const {
         if (Engine::GameObject* ask = scene->Find("/UIRoot/MiddleCanvas/GameUI/LeaveAsk");
             ask && ask->ActiveInHierarchy())
             screens += " (leave question)";
+    return screens;
+}
+
+// Full-screen ads of the desktop SDK stand-in that are up (they take every touch).
+size_t FullScreenAds() {
     const auto sdk = Engine::Java::Desktop::InstalledDesktopSdk();
-    const size_t ads = sdk ? sdk->Overlays().FullScreen().size() : 0;
+    return sdk ? sdk->Overlays().FullScreen().size() : 0;
+}
+
+}  // namespace
+
+void LevelStats::ReportOutOfPlay() const {
+    std::printf("no level in play for %.0f s (level state %d): screens%s, %zu ads\n", _outOfPlay,
+                static_cast<int>(LevelManager::Instance().LevelState()), ShownScreens().c_str(),
+                FullScreenAds());
+    std::fflush(stdout);
+}
+
+void LevelStats::ReportStall(int32_t released, int32_t threshold) const {
+    LevelManager& levels = LevelManager::Instance();
+    const LevelGuide& guide = levels.Guide();
+    const WaterGun* gun = levels.Gun();
+    const ModelRotate* spin = levels.ModelRotate();
+    const std::string screens = ShownScreens();
+    const size_t ads = FullScreenAds();
     // The model's yaw, and where the dirt left on it stands round the up axis: a turn of the one
     // without the other leaves the jet washing bare model.
     float yaw = 0;
