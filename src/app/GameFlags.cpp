@@ -134,7 +134,8 @@ const FlagRow kRows[] = {
      }},
     {"--autoplay-hold", "SCREEN[:N]",
      "the scripted player stops once SCREEN has shown N times (default 1), leaving it open for a "
-     "screenshot",
+     "screenshot; TurnHint: it washes one side of the model, turns it to the player and lets go "
+     "until the turn hint shows",
      "",
      [](CLI::App& p, const FlagRow& r, GameArgs& a) {
          return Value(p, r, [&a](const std::string& text) {
@@ -164,7 +165,8 @@ const FlagRow kRows[] = {
      [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Text(p, r, a.record); }},
     {"--stats", "",
      "print each level's start and frames to completion, the saved progress at start and exit, "
-     "the median frame time and the CPU time per frame outside drawing",
+     "the median frame time and the CPU time per frame outside drawing, and where a run stands "
+     "that goes 20 s without a piece coming off or 60 s without a level in play",
      "", [](CLI::App& p, const FlagRow& r, GameArgs& a) { return Switch(p, r, a.stats); }},
     {"--stats-from", "F",
      "the same, with the frame times over frame F and the frames after it only", "",

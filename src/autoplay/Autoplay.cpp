@@ -246,25 +246,27 @@ Engine::Vec2 Autoplay::SweepPose(uint64_t t, const DragBand& band, const TiltAim
             band.lowY + (band.highY - band.lowY) * tilt};
 }
 
+void Autoplay::TakeTheGunsPose() {
+    // The gun, not the last drag, says where the next drag starts from: the gun goes back to its
+    // rest pose between two levels, and a level reached by "Next" starts while the player's tap
+    // is still under way, so the player may never look at the moment in between. A drag that
+    // started from a remembered pose would then sweep the tilt over the wrong rows for the
+    // whole level (a house's low walls never in the jet's reach), and every clamp at the range's
+    // ends would shift it further.
+    const WaterGun* gun = LevelManager::Instance().Gun();
+    if (!gun) return;
+    const Engine::Vec3 pose = gun->MousePosDelta();
+    _pose = {pose.x, pose.y};
+}
+
 void Autoplay::Drag(uint64_t frame, Engine::Vec2 from, Engine::Vec2 to, int frames) {
     Engine::Input::Instance().QueueDrag(frame + 1, from, to, frames);
     _busyUntil = frame + 3 + static_cast<uint64_t>(frames);
 }
 
 void Autoplay::Sweep(uint64_t frame) {
-    // The finger goes down where the current pose puts it (the middle of the screen plus the
-    // offset), so it stays on the screen and off the bars at the top and the bottom; the gun
-    // follows the finger's movement from there, starting from the pose it keeps.
-    // The band starts a tenth of the height above the bottom and ends at 0.8 of it (the band
-    // is 0.7 of the height tall), clear of the banner and of the title and bar at the top.
-    const float w = static_cast<float>(Engine::Renderer::Instance().WindowWidth());
-    const float h = static_cast<float>(Engine::Renderer::Instance().WindowHeight());
-    const DragBand band = GunBand(w, h);
-    const Engine::Vec2 centre{w * 0.5f, h * 0.1f - band.lowY};
-    const Engine::Vec2 down = centre + _pose;
     // A player who sees the guide's arrow pushes the gun that way for the next drag.
     const LevelGuide& guide = LevelManager::Instance().Guide();
-    const float fromSide = band.halfX > 0 ? _pose.x / band.halfX : 0.0f;
     const int guided = static_cast<int>(guide.Side());
     std::optional<float> hold;
     if (guided != 0) {
@@ -275,20 +277,36 @@ void Autoplay::Sweep(uint64_t frame) {
     } else if (guide.On()) {
         hold = ChaseSide();
     }
+    QueueSweep(frame, hold, kSweepFrames);
+}
+
+void Autoplay::QueueSweep(uint64_t frame, std::optional<float> hold, int frames) {
+    // The finger goes down where the current pose puts it (the middle of the screen plus the
+    // offset), so it stays on the screen and off the bars at the top and the bottom; the gun
+    // follows the finger's movement from there, starting from the pose it keeps.
+    // The band starts a tenth of the height above the bottom and ends at 0.8 of it (the band
+    // is 0.7 of the height tall), clear of the banner and of the title and bar at the top.
+    TakeTheGunsPose();
+    const float w = static_cast<float>(Engine::Renderer::Instance().WindowWidth());
+    const float h = static_cast<float>(Engine::Renderer::Instance().WindowHeight());
+    const DragBand band = GunBand(w, h);
+    const Engine::Vec2 centre{w * 0.5f, h * 0.1f - band.lowY};
+    const Engine::Vec2 down = centre + _pose;
+    const float fromSide = band.halfX > 0 ? _pose.x / band.halfX : 0.0f;
     const TiltAim aim = AimTilt();
     Engine::Input& input = Engine::Input::Instance();
     input.QueueScripted({frame + 1, Engine::PointerPhase::Down, down});
     Engine::Vec2 at = down;
-    for (int i = 1; i <= kSweepFrames; ++i) {
+    for (int i = 1; i <= frames; ++i) {
         const Engine::Vec2 pose = SweepPose(_playFrames + static_cast<uint64_t>(i), band, aim, hold,
                                             _playFrames, fromSide);
         at = down + (pose - _pose);
         input.QueueScripted({frame + 1 + static_cast<uint64_t>(i), Engine::PointerPhase::Move, at});
     }
     _pose = at - down + _pose;
-    _playFrames += kSweepFrames + kLiftFrames;
-    input.QueueScripted({frame + 2 + kSweepFrames, Engine::PointerPhase::Up, at});
-    _busyUntil = frame + 2 + kSweepFrames + kLiftFrames;
+    _playFrames += static_cast<uint64_t>(frames) + kLiftFrames;
+    input.QueueScripted({frame + 2 + static_cast<uint64_t>(frames), Engine::PointerPhase::Up, at});
+    _busyUntil = frame + 2 + static_cast<uint64_t>(frames) + kLiftFrames;
     ++_drags;
 }
 
@@ -302,7 +320,9 @@ bool Autoplay::Looked(const std::string& key, uint64_t frame, uint64_t frames) {
 
 bool Autoplay::CheckHold() {
     if (_options.holdScreen.empty()) return false;
-    const bool showing = UIManager::Instance().IsTheUIShowing(_options.holdScreen);
+    const bool showing = _options.HoldsAtTurnHint()
+                             ? LevelManager::Instance().Guide().Hint()
+                             : UIManager::Instance().IsTheUIShowing(_options.holdScreen);
     if (showing && !_holdShowing) ++_holdSeen;
     _holdShowing = showing;
     if (showing && _holdSeen >= _options.holdCount) {
@@ -389,11 +409,12 @@ void Autoplay::Tick(uint64_t frame) {
         return;
     LevelManager& levels = LevelManager::Instance();
     UIManager& ui = UIManager::Instance();
-    if (_options.shop && ShopTick(frame)) return;
-
-    // Ads and reward windows sit above everything else, the level that may be starting
-    // behind them included.
+    // Ads and reward windows sit above everything else: the level that may be starting behind
+    // them, and the shop (an interstitial held back during the result's coin flight may open
+    // once the player is in the shop; while it shows, the game takes no touch, so a player
+    // tapping the shop's Back under it would wait for ever).
     if (HandleFullScreenAd(frame) || HandleRewardScreens(frame)) return;
+    if (_options.shop && ShopTick(frame)) return;
 
     if (ui.IsTheUIShowing("GameOverUI")) {
         const bool back =
@@ -430,13 +451,25 @@ void Autoplay::Tick(uint64_t frame) {
         return;
     }
     _menuSince = 0;
-    if (levels.LevelState() == ELevelState::Play) {
+    // A new level: the count of pieces washed off starts again from 0. A level reached by "Next"
+    // may already be in play when the player first looks, without a moment out of play between.
+    const LevelControlBase* control = levels.LvControl_Current();
+    const int32_t released = control ? control->CleanDirtCount() : 0;
+    const bool playing = levels.LevelState() == ELevelState::Play;
+    if (!playing || released < _lastReleased) StartOfLevel();
+    _lastReleased = playing ? released : -1;
+    if (!playing) return;
+    if (_options.HoldsAtTurnHint())
+        PlayTowardsTurnHint(frame);
+    else
         Sweep(frame);
-    } else {
-        // Completion and leaving put the gun back to its rest pose before the next level.
-        _pose = {};
-        _playFrames = 0;
-    }
+}
+
+void Autoplay::StartOfLevel() {
+    _playFrames = 0;
+    _hintStep = HintStep::Wash;
+    _hintTurned = 0;
+    _hintYawKnown = false;
 }
 
 namespace TouchScript {

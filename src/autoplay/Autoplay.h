@@ -32,6 +32,12 @@
 //   interstitial ad         a look, then its close button (the ad stand-in's card)
 //   hold (optional)         once a given screen has shown a given number of times, stop and
 //                           leave the game as it stands (for screenshots)
+//   turn hint (hold)        held at "TurnHint" instead of a screen: in play, the gun held a
+//                           little to one side washes the model as it turns slowly, until most
+//                           of a round is clean; the finger is lifted and the model coasts on
+//                           until the dirt left is round the back, then the gun is brought back
+//                           to the middle and let go, and the player waits, spraying nothing,
+//                           for the hint to push the gun to a side (AutoplayTurnHint.cpp)
 //   settings (optional)     on the first visit of the menu, before starting: open the settings
 //                           overlay and flip the music and vibration switches, then close it
 //                           ("toggle"), or open it and stop playing, to look at it ("open")
@@ -60,9 +66,12 @@ struct AutoplayOptions {
     int backEvery = 3;  // every n-th result presses "Back" instead of "Next"; 0: never
     enum class Settings { None, Toggle, Open } settings = Settings::None;
     bool shop = false;  // visit the skin shop from the menu (see above)
-    // Stop once this screen has been shown `holdCount` times; empty: never.
+    // Stop once this screen has been shown `holdCount` times; empty: never. kTurnHint names the
+    // in-game turn hint instead of a screen, and plays towards it.
     std::string holdScreen;
     int holdCount = 1;
+    static constexpr const char* kTurnHint = "TurnHint";
+    bool HoldsAtTurnHint() const { return holdScreen == kTurnHint; }
 
     // "SCREEN" or "SCREEN:N" (N >= 1); false when malformed.
     bool ParseHold(const std::string& text);
@@ -96,12 +105,19 @@ public:
     // Passed levels chosen again from the level list, challenge levels unlocked by video.
     int Replays() const { return _replays; }
     int Unlocks() const { return _unlocks; }
+    // The gun's drag offset (pixels) as the last queued drag will leave it.
+    Engine::Vec2 Pose() const { return _pose; }
 
 private:
     // Screen-pixel centre of a shown screen's widget, e.g. ("MenuUI", "StartGame").
     std::optional<Engine::Vec2> WidgetCenter(const char* screen, const char* path) const;
     void Tap(uint64_t frame, Engine::Vec2 at);
     void Sweep(uint64_t frame);
+    // One drag of the sweep, `frames` long: held at `hold` (share of the sideways reach) when
+    // given, else the usual round of sides.
+    void QueueSweep(uint64_t frame, std::optional<float> hold, int frames);
+    // The play towards the turn hint (see above), in place of Sweep.
+    void PlayTowardsTurnHint(uint64_t frame);
     // The ad stand-in's full-screen ads: an interstitial is closed after a look, a video is
     // watched. True while one is up.
     bool HandleFullScreenAd(uint64_t frame);
@@ -147,6 +163,10 @@ private:
     int _skinsBought = 0;
     int _skinsByVideo = 0;
 
+    // `_pose` from the gun's own drag offset, before a drag starts from it.
+    void TakeTheGunsPose();
+    // Starts the round of sides and the play towards the turn hint afresh for a new level.
+    void StartOfLevel();
     // A drag of `frames` frames from `from` to `to` (pixels, bottom-left origin).
     void Drag(uint64_t frame, Engine::Vec2 from, Engine::Vec2 to, int frames);
 
@@ -180,10 +200,12 @@ private:
     float _sideScale = 1;  // share of the sideways range the round of sides uses
     const Engine::GameObject* _shapeOf = nullptr;
     Shape _shape;
-    // The gun's drag offset as the sweeps left it: each drag continues from it (the gun keeps the
-    // pose between touches), and it is back at zero whenever a level starts.
+    // The gun's drag offset: read from the gun before each drag, which continues from it (the
+    // gun keeps the pose between touches, and is back at zero whenever a level starts), and as
+    // the drag will leave it.
     Engine::Vec2 _pose{};
-    uint64_t _playFrames = 0;  // frames of sweeping in the current level
+    uint64_t _playFrames = 0;    // frames of sweeping in the current level
+    int32_t _lastReleased = -1;  // pieces washed off in it when last looked, -1 out of play
 
     int _rewardWindows = 0;
     int _videosWatched = 0;
@@ -199,6 +221,14 @@ private:
     uint64_t _lookSince = 0;
     int _holdSeen = 0;
     bool _holdShowing = false;
+    // The play towards the turn hint: its step, the model's turn so far in it (radians, from
+    // the yaw last looked at) and when the step began.
+    enum class HintStep { Wash, Coast, Wait, PlayOn };
+    HintStep _hintStep = HintStep::Wash;
+    float _hintTurned = 0;
+    float _hintYaw = 0;
+    bool _hintYawKnown = false;
+    uint64_t _hintSince = 0;
     // The level-list visit of the current menu stay.
     enum class Visit { None, Levels, Challenge, Done };
     Visit _visit = Visit::None;

@@ -1,17 +1,26 @@
 #include "autoplay/RunStats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "audio/SoundManager.h"
 #include "audio/VibratorTool.h"
 #include "economy/PlayerData.h"
 #include "engine/platform/PlatformBackend.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/GameClock.h"
+#include "java/desktop/DesktopSdk.h"
 #include "levels/LevelControlBase.h"
 #include "levels/LevelControl_Nor.h"
 #include "levels/LevelManager.h"
+#include "levels/ModelRotate.h"
+#include "levels/gun/WaterGun.h"
+#include "ui/framework/UIManager.h"
+#include "washing/flux/FluxHandler.h"
 
 namespace App {
 
@@ -83,9 +92,32 @@ void LevelStats::Tick() {
     const uint64_t frame = Engine::GameClock::FrameCount();
     const ELevelState state = LevelManager::Instance().LevelState();
     const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
+    if (state == ELevelState::Play) {
+        _outOfPlay = 0;
+        _nextOutOfPlayReport = kOutOfPlaySeconds;
+    } else {
+        _outOfPlay += Engine::GameClock::DeltaTime();
+        if (_outOfPlay >= _nextOutOfPlayReport) {
+            _nextOutOfPlayReport += kOutOfPlaySeconds;
+            ReportOutOfPlay();
+        }
+    }
     if (state == ELevelState::Play && control && control->TmpMaxDirtCount() > 0) {
         const double dt = Engine::GameClock::DeltaTime();
         _seconds += dt;
+        const WaterGun* gun = LevelManager::Instance().Gun();
+        if (control->CleanDirtCount() != _lastReleased) {
+            _lastReleased = control->CleanDirtCount();
+            _sinceRelease = 0;
+            _nextStallReport = kStallSeconds;
+            _shotsAtRelease = gun ? gun->ShootCount() : 0;
+        } else {
+            _sinceRelease += dt;
+            if (_sinceRelease >= _nextStallReport) {
+                _nextStallReport += kStallSeconds;
+                ReportStall(control->CleanDirtCount(), control->TmpMaxDirtCount());
+            }
+        }
         if (control->CleanDirtCount() * 100 > control->TmpMaxDirtCount() * 95) {
             ++_above95;
             _above95Seconds += dt;
@@ -99,6 +131,7 @@ void LevelStats::Tick() {
         PrintProgress("at start");
     }
     if (state == ELevelState::Play) {
+        _lastReleased = -1;
         _startFrame = frame;
         _above95 = 0;
         _guided = 0;
@@ -120,6 +153,71 @@ void LevelStats::Tick() {
     }
     std::fflush(stdout);
     _last = state;
+}
+
+namespace {
+
+// The screens shown, each after a space, with the home button's question when it is up.
+std::string ShownScreens() {
+    std::string screens;
+    for (const char* name :
+         {"MenuUI", "GameUI", "SettingUI", "CoinUI", "AboutUsUI", "LevelUI", "ChaLevelUI",
+          "GameOverUI", "ShopUI", "LuckyBoxUI", "SurpriseSkinUI", "GetRewardUI"})
+        if (UIManager::Instance().IsTheUIShowing(name)) screens += std::string(" ") + name;
+    if (Engine::Scene* scene = Engine::Scene::Active())
+        if (Engine::GameObject* ask = scene->Find("/UIRoot/MiddleCanvas/GameUI/LeaveAsk");
+            ask && ask->ActiveInHierarchy())
+            screens += " (leave question)";
+    return screens;
+}
+
+// Full-screen ads of the desktop SDK stand-in that are up (they take every touch).
+size_t FullScreenAds() {
+    const auto sdk = Engine::Java::Desktop::InstalledDesktopSdk();
+    return sdk ? sdk->Overlays().FullScreen().size() : 0;
+}
+
+}  // namespace
+
+void LevelStats::ReportOutOfPlay() const {
+    std::printf("no level in play for %.0f s (level state %d): screens%s, %zu ads\n", _outOfPlay,
+                static_cast<int>(LevelManager::Instance().LevelState()), ShownScreens().c_str(),
+                FullScreenAds());
+    std::fflush(stdout);
+}
+
+void LevelStats::ReportStall(int32_t released, int32_t threshold) const {
+    LevelManager& levels = LevelManager::Instance();
+    const LevelGuide& guide = levels.Guide();
+    const WaterGun* gun = levels.Gun();
+    const ModelRotate* spin = levels.ModelRotate();
+    const std::string screens = ShownScreens();
+    const size_t ads = FullScreenAds();
+    // The model's yaw, and where the dirt left on it stands round the up axis: a turn of the one
+    // without the other leaves the jet washing bare model.
+    float yaw = 0;
+    if (const Engine::Transform* root = levels.ModelRoot()) {
+        const Engine::Vec3 ahead = root->TransformDirection({0, 0, 1});
+        yaw = std::atan2(ahead.x, ahead.z) / Engine::kDeg2Rad;
+    }
+    std::vector<Engine::Vec3> pieces;
+    if (auto* handler = GameLogic::Flux::FluxHandler::Instance()) handler->AttachedPieces(pieces);
+    Engine::Vec3 mean{};
+    for (const Engine::Vec3& p : pieces) mean = mean + p;
+    if (!pieces.empty()) mean = mean * (1.0f / static_cast<float>(pieces.size()));
+    const Engine::Vec3 pose = gun ? gun->MousePosDelta() : Engine::Vec3{};
+    std::printf(
+        "level %d: no piece off for %.0f s at %d of %d (%.1f %%): guide %s, arrow %d, hint %s; "
+        "gun control %s, hit %s, %llu rays since the last piece, pose (%.0f, %.0f); model turn "
+        "%.2f rad/s, yaw %.0f deg; %zu attached, mean (%.2f, %.2f, %.2f); screens%s, %zu ads\n",
+        _levels, _sinceRelease, released, threshold,
+        threshold > 0 ? 100.0 * released / threshold : 0.0, guide.On() ? "on" : "off",
+        static_cast<int>(guide.Side()), guide.Hint() ? "on" : "off",
+        gun && gun->IsControl() ? "yes" : "no", gun && gun->HitModel() ? "yes" : "no",
+        static_cast<unsigned long long>(gun ? gun->ShootCount() - _shotsAtRelease : 0), pose.x,
+        pose.y, spin ? spin->Speed() : 0.0f, yaw, pieces.size(), mean.x, mean.y, mean.z,
+        screens.c_str(), ads);
+    std::fflush(stdout);
 }
 
 }  // namespace App

@@ -40,11 +40,31 @@ private:
 // remaining-dirt guide on; then the same in game seconds. Frames are not a clock in real-time
 // play: a level's last stretch, with little dirt left to draw, runs at a higher frame rate than
 // its start, so a share of frames overstates the share of time.
+//
+// A level that goes kStallSeconds of play without a piece coming off gets a line every
+// kStallSeconds after that, with what a stuck run needs to be told apart: the count, the guide,
+// the gun (has the touch control, does the jet hit, rays cast), the model's turn and the screens
+// over the play (a question or an ad that takes the touches). A run that goes kOutOfPlaySeconds
+// without a level in play gets a line every kOutOfPlaySeconds with the screens and ads shown.
 class LevelStats {
 public:
+    static constexpr double kStallSeconds = 20.0;
+    static constexpr double kOutOfPlaySeconds = 60.0;
+
     void Tick();
 
 private:
+    void ReportStall(int32_t released, int32_t threshold) const;
+    void ReportOutOfPlay() const;
+
+    double _outOfPlay = 0;  // game seconds since a level was last in play
+    double _nextOutOfPlayReport = kOutOfPlaySeconds;
+
+    int32_t _lastReleased = -1;
+    double _sinceRelease = 0;
+    double _nextStallReport = kStallSeconds;
+    uint64_t _shotsAtRelease = 0;
+
     ELevelState _last = ELevelState::None;
     uint64_t _startFrame = 0;
     uint64_t _above95 = 0;

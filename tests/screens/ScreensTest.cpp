@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "framework/message/MessageID.h"
 #include "ui/screens/CoinUI.h"
@@ -234,4 +235,42 @@ TEST_F(Menu, WashBarFollowsTheLevelsWashedOffCount) {
     Run(2.0f);
     EXPECT_EQ(TextOf("GameUI", "WashBar/Label"), "33%");
     EXPECT_NEAR(Widget<Engine::UI::Image>("GameUI", "WashBar/Fill")->FillAmount(), 1.0f / 3, 1e-3);
+}
+
+TEST_F(Menu, TurnHintStandsClearOfTheTitleTheBarAndTheScreensEdges) {
+    Tap("MenuUI", "StartGame");
+    // The game's canvas scaling, so the template's units are laid out as on the window.
+    auto* canvas = canvases[1]->GetComponent<Engine::UI::Canvas>();
+    canvas->SetReferenceResolution({1080, 1920});
+    canvas->SetMatchWidthOrHeight(0.5f);
+    Engine::GameObject* hint = Find("GameUI", "Guide/Hint");
+    ASSERT_NE(hint, nullptr);
+    const auto bounds = [&](const char* path) {
+        return Widget<Engine::UI::RectTransform>("GameUI", path)->WorldBounds();
+    };
+    struct Case {
+        const char* name;
+        Engine::Vec2 window;
+    };
+    for (const Case& c : {Case{"phone", {540, 960}}, Case{"small phone", {360, 640}},
+                          Case{"landscape", {1280, 720}}}) {
+        SCOPED_TRACE(c.name);
+        ui->SetScreenSize(c.window);
+        Frame();
+        hint->SetActive(true);  // shown as the guide shows it, mid-frame
+        ui->Layout();
+        const Engine::UI::Rect h = bounds("Guide/Hint");
+        EXPECT_GE(h.x, 0.0f);
+        EXPECT_LE(h.x + h.width, c.window.x);
+        EXPECT_GE(h.y, 0.0f);
+        EXPECT_LE(h.y + h.height, c.window.y);
+        for (const char* other : {"LevelName", "WashBar", "Home"}) {
+            const Engine::UI::Rect o = bounds(other);
+            const bool apart = h.x + h.width <= o.x || o.x + o.width <= h.x ||
+                               h.y + h.height <= o.y || o.y + o.height <= h.y;
+            EXPECT_TRUE(apart) << "the hint covers " << other;
+        }
+        hint->SetActive(false);
+    }
+    ui->SetScreenSize(kScreen);
 }

@@ -11,8 +11,10 @@ void GameUIBase::OnInitialize(Engine::Transform* uiRoot) {
     Txt_LevelName = Find<Engine::UI::Text>(uiRoot, "LevelName", screen);
     Btn_Home = Find<UIButton>(uiRoot, "Home", screen);
     WashProgressBar_WashBar = Find<WashProgressBar>(uiRoot, "WashBar", screen);
-    Txt_TurnHint = Find<Engine::UI::Text>(uiRoot, "Guide/Hint", screen);
-    if (auto* arrow = Find<GuideArrow>(uiRoot, "Guide", screen)) arrow->SetHint(Txt_TurnHint.Get());
+    Gobj_TurnHint = FindObject(uiRoot, "Guide/Hint", screen);
+    Txt_TurnHint = Find<Engine::UI::Text>(uiRoot, "Guide/Hint/Label", screen);
+    if (auto* arrow = Find<GuideArrow>(uiRoot, "Guide", screen))
+        arrow->SetHint(Gobj_TurnHint.Get());
     Gobj_LeaveAsk = FindObject(uiRoot, "LeaveAsk", screen);
     Txt_LeaveTitle = Find<Engine::UI::Text>(uiRoot, "LeaveAsk/Title", screen);
     Txt_LeaveNote = Find<Engine::UI::Text>(uiRoot, "LeaveAsk/Note", screen);
@@ -26,4 +28,8 @@ void GameUIBase::OnInitialize(Engine::Transform* uiRoot) {
     if (WashProgressBar_WashBar)
         WashProgressBar_WashBar->gameObject()->AddComponent<LandscapeFit>()->Set(
             {{0.5f, 1}, {0.5f, 1}, {-300, -190}, {300, -130}});
+    // The turn hint follows the bar up, off the model's middle.
+    if (Gobj_TurnHint)
+        Gobj_TurnHint->AddComponent<LandscapeFit>()->Set(
+            {{0.5f, 1}, {0.5f, 1}, {-420, -300}, {420, -206}});
 }

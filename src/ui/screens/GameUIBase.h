@@ -1,6 +1,6 @@
 #pragma once
-// Layout of the in-game bar: the level's name, the home button, the wash-progress bar, and the
-// question the home button asks before a level in play is thrown away.
+// Layout of the in-game bar: the level's name, the home button, the wash-progress bar, the turn
+// hint, and the question the home button asks before a level in play is thrown away.
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
@@ -14,6 +14,7 @@ public:
     Engine::Ref<Engine::UI::Text> Txt_LevelName;
     Engine::Ref<UIButton> Btn_Home;
     Engine::Ref<WashProgressBar> WashProgressBar_WashBar;
+    Engine::Ref<Engine::GameObject> Gobj_TurnHint;  // the turn hint's panel, with its text
     Engine::Ref<Engine::UI::Text> Txt_TurnHint;
     Engine::Ref<Engine::GameObject> Gobj_LeaveAsk;
     Engine::Ref<Engine::UI::Text> Txt_LeaveTitle;

@@ -8,11 +8,13 @@ void LandscapeFit::Set(const Placement& wide) {
     _tall = {rect->AnchorMin(), rect->AnchorMax(), rect->OffsetMin(), rect->OffsetMax()};
     _wide = wide;
     _landscape = false;
+    _placed = true;
+    Fit();
 }
 
-void LandscapeFit::Update() {
+void LandscapeFit::Fit() {
     Engine::Transform* parent = transform()->Parent();
-    if (!parent) return;
+    if (!parent || !_placed) return;
     const Engine::UI::Rect r = Engine::UI::EnsureRectTransform(parent->gameObject())->GetRect();
     const bool landscape = r.width > r.height;
     if (landscape == _landscape) return;

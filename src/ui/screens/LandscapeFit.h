@@ -20,10 +20,15 @@ public:
     void Set(const Placement& wide);
 
 protected:
-    void Update() override;
+    // Also on showing: an element shown now and then (the turn hint) is placed before its first
+    // frame is drawn, not one frame late.
+    void OnEnable() override { Fit(); }
+    void Update() override { Fit(); }
 
 private:
+    void Fit();
     Placement _tall{};
     Placement _wide{};
     bool _landscape = false;
+    bool _placed = false;  // Set has given the placements
 };

@@ -60,8 +60,8 @@ void GuideArrow::Refresh(float time) {
     Show(_left.Get(), side < 0, wave);
     Show(_right.Get(), side > 0, wave);
     const HintSource& hint = HintSlot();
-    if (Engine::UI::Text* text = _hint.Get()) {
+    if (Engine::GameObject* panel = _hint.Get()) {
         const bool on = side == 0 && hint && hint();
-        if (text->gameObject()->ActiveSelf() != on) text->gameObject()->SetActive(on);
+        if (panel->ActiveSelf() != on) panel->SetActive(on);
     }
 }

@@ -28,9 +28,9 @@ public:
     void SetRight(Engine::UI::Text* mark) { _right = mark; }
     Engine::UI::Text* Left() const { return _left.Get(); }
     Engine::UI::Text* Right() const { return _right.Get(); }
-    // The turn hint (optional).
-    void SetHint(Engine::UI::Text* hint) { _hint = hint; }
-    Engine::UI::Text* Hint() const { return _hint.Get(); }
+    // The turn hint's panel, shown and hidden whole (optional).
+    void SetHint(Engine::GameObject* hint) { _hint = hint; }
+    Engine::GameObject* Hint() const { return _hint.Get(); }
 
     // Reads the source and shows, hides and pulses the marks; `time` in seconds.
     void Refresh(float time);
@@ -48,5 +48,5 @@ protected:
 private:
     Engine::Ref<Engine::UI::Text> _left;
     Engine::Ref<Engine::UI::Text> _right;
-    Engine::Ref<Engine::UI::Text> _hint;
+    Engine::Ref<Engine::GameObject> _hint;
 };
