@@ -206,7 +206,7 @@ TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCanno
         bool washable;
     };
     const Case cases[] = {
-        {"front face", {0, 0, 0.5f}, true},   {"top face", {0.2f, 0.5f, 0.1f}, true},
+        {"front face", {0, 0, 0.5f}, true},   {"top face", {0.2f, 0.5f, 0.1f}, false},
         {"side face", {0.5f, 0.1f, 0}, true}, {"underneath", {0.1f, -0.5f, 0.1f}, false},
         {"inside", {0, 0, 0}, false},
     };
@@ -218,13 +218,20 @@ TEST_F(PointToolScene, ContentCheckFailsOnPiecesTheGunCannotWashOrThePlayerCanno
         EXPECT_EQ(std::find(missed.begin(), missed.end(), i) == missed.end(), cases[i].washable)
             << cases[i].what;
 
-    // The top face sits just below the jet's start, so only a sliver of the tilts reaches it;
-    // asking for a wider window leaves it bare and keeps the front face, which faces the gun.
+    // The top face sits just below the jet's start, so only a sliver of the tilts reaches it,
+    // and every jet that does skims along it: the angle rule leaves it bare, though it looks up.
+    // Without the angle rule it is kept, and asking for a wider window of tilts leaves it bare
+    // again while keeping the front face, which faces the gun.
     const std::vector<float> windows = PointTool::TiltWindows(rig, points, Const::CleanReach());
     EXPECT_LT(windows[1], 0.05f);
     EXPECT_GT(windows[0], 0.2f);
+    PointTool::WashRule anyAngle = PointTool::WashRule{}.WithoutAngleRule();
+    const std::vector<size_t> grazed =
+        PointTool::UnwashablePoints(rig, camera, points, normals, anyAngle);
+    EXPECT_EQ(std::find(grazed.begin(), grazed.end(), 1), grazed.end());
+    anyAngle.minTiltShare = 0.05f;
     const std::vector<size_t> narrow =
-        PointTool::UnwashablePoints(rig, camera, points, normals, {.minTiltShare = 0.05f});
+        PointTool::UnwashablePoints(rig, camera, points, normals, anyAngle);
     EXPECT_NE(std::find(narrow.begin(), narrow.end(), 1), narrow.end());
     EXPECT_EQ(std::find(narrow.begin(), narrow.end(), 0), narrow.end());
 
@@ -311,23 +318,34 @@ TEST(GunReachRule, FacesLookingDownAreLeftBareThoughTheJetGrazesThem) {
 }
 
 // Two long blocks side by side with a narrow slot between them (the gap between a sofa's
-// cushions, a vent in a rocket's body). A point deep on the slot's wall faces sideways, so the
-// old rule (reached at all, not looking down, seen at some turn) kept it: a jet sent along the
-// slot lands near it. But every such jet runs along the wall, meeting it edge-on, so the angle
-// rule drops it; the point on the blocks' front face stays.
-TEST(GunReachRule, APointTheJetOnlyGrazesIsLeftBareThoughTheOldRuleKeptIt) {
+// cushions, a vent in a rocket's body), and a slim post standing on one of them, its top well
+// above the gun (a head's crown, a collar's rim). The old rule (reached at all, not looking
+// down, seen at some turn, faces looking up exempt from the angle limit) kept every point here.
+// A point deep on the slot's wall faces sideways, and every jet sent along the slot runs along
+// the wall, meeting it edge-on. The post's top looks up, but jets only land on the post's sides
+// beside it, never on the top itself. The blocks' flat top is met at a low angle from the gun's
+// height (more than 75 degrees from its normal) and stays, as a roof or a wing's top does; so
+// does the front face.
+TEST(GunReachRule, PointsTheJetOnlyGrazesAreLeftBareThoughTheOldRuleKeptThem) {
     Engine::Scene scene("GunReachRule");
     Engine::Scene::SetActive(&scene);
-    constexpr float kGap = 0.06f, kLong = 0.8f, kDepth = 0.3f;
+    constexpr float kGap = 0.06f, kLong = 0.8f, kDepth = 0.3f, kPostTop = 1.3f;
+    struct Box {
+        Vec3 centre, size;
+    };
+    const Box boxes[] = {{{-(0.25f + kGap / 2), 0, 0}, {0.5f, 0.6f, kLong}},
+                         {{0.25f + kGap / 2, 0, 0}, {0.5f, 0.6f, kLong}},
+                         {{0.35f, (0.3f + kPostTop) / 2, -0.2f}, {0.1f, kPostTop - 0.3f, 0.1f}}};
     Engine::MeshData model;
-    for (const float side : {-1.0f, 1.0f}) {
-        const Engine::MeshData block = Engine::Primitives::Cube(1.0f);
+    for (const Box& box : boxes) {
+        const Engine::MeshData cube = Engine::Primitives::Cube(1.0f);
         const uint32_t base = static_cast<uint32_t>(model.positions.size());
-        for (const Vec3& p : block.positions)
-            model.positions.push_back(
-                {p.x * 0.5f + side * (0.25f + kGap / 2), p.y * 0.6f, p.z * kLong});
-        for (const Vec3& n : block.normals) model.normals.push_back(n);
-        for (uint32_t i : block.indices) model.indices.push_back(base + i);
+        for (const Vec3& p : cube.positions)
+            model.positions.push_back({box.centre.x + p.x * box.size.x,
+                                       box.centre.y + p.y * box.size.y,
+                                       box.centre.z + p.z * box.size.z});
+        for (const Vec3& n : cube.normals) model.normals.push_back(n);
+        for (uint32_t i : cube.indices) model.indices.push_back(base + i);
     }
     PointTool::AuthoringScene s = PointTool::BuildAuthoringScene(
         scene, std::make_shared<const Engine::MeshData>(std::move(model)), {});
@@ -336,21 +354,41 @@ TEST(GunReachRule, APointTheJetOnlyGrazesIsLeftBareThoughTheOldRuleKeptIt) {
     const fs::path start = TestSupport::AssetsDir() / "Resources/Scenes/Start.prefab";
     ASSERT_TRUE(PointTool::ReadGunRig(start, rig));
     ASSERT_TRUE(PointTool::ReadCameraPosition(start, camera));
-    const std::vector<Vec3> points = {{0.3f, 0.1f, kLong / 2},           // front face
-                                      {kGap / 2, 0.3f - kDepth, 0.0f}};  // deep on the wall
+    struct Case {
+        const char* what;
+        Vec3 point;
+        bool washable;  // by today's rule; the old rule keeps them all
+    };
+    const Case cases[] = {
+        {"front face", {-0.3f, 0.1f, kLong / 2}, true},
+        {"flat top, met at a low angle", {-0.3f, 0.3f, 0.1f}, true},
+        {"deep on the slot's wall", {kGap / 2, 0.3f - kDepth, 0.0f}, false},
+        {"top of the post", {0.35f, kPostTop, -0.2f}, false},
+    };
+    std::vector<Vec3> points;
+    for (const Case& c : cases) points.push_back(c.point);
     const std::vector<Vec3> normals = PointTool::PointNormals(*s.mesh, points);
-    const auto aims = PointTool::JetAims(rig, points, normals, 0.2828f, 75);
-    PointTool::WashRule old;
-    old.maxJetAngleDeg = 90;
+    PointTool::WashRule old = PointTool::WashRule{}.WithoutAngleRule();
     const std::vector<bool> kept = PointTool::WashablePoints(rig, points, normals, old, camera);
-    const std::vector<bool> now =
-        PointTool::WashablePoints(rig, points, normals, PointTool::WashRule{}, camera);
-    EXPECT_TRUE(kept[0] && now[0]) << "front face";
-    EXPECT_TRUE(kept[1]) << "the old rule keeps the point deep in the slot";
-    EXPECT_GT(aims[1].reachingShare, 0.0f) << "jets do land near it";
-    EXPECT_LT(aims[1].squareShare, PointTool::WashRule::kMinSquarePoseShare);
-    EXPECT_FALSE(now[1]) << "the angle rule drops it";
-    EXPECT_GT(aims[0].squareShare, 10 * PointTool::WashRule::kMinSquarePoseShare);
+    const PointTool::WashRule rule;
+    const std::vector<bool> now = PointTool::WashablePoints(rig, points, normals, rule, camera);
+    std::vector<float> limits;
+    for (const Vec3& n : normals) limits.push_back(rule.MaxJetAngleFor(n));
+    const auto aims = PointTool::JetAims(rig, points, normals, rule.reach, limits);
+    const auto strict = PointTool::JetAims(rig, points, normals, rule.reach, 75);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(kept[i]) << cases[i].what << ": the old rule keeps it";
+        EXPECT_GT(aims[i].reachingShare, 0.0f) << cases[i].what << ": jets do land near it";
+        EXPECT_EQ(now[i], cases[i].washable) << cases[i].what;
+        if (cases[i].washable)
+            EXPECT_GT(aims[i].squareShare, 10 * rule.minSquarePoseShare) << cases[i].what;
+        else
+            EXPECT_LT(aims[i].squareShare, rule.minSquarePoseShare) << cases[i].what;
+    }
+    EXPECT_GT(normals[1].y, rule.upNormalY);
+    EXPECT_GT(normals[3].y, rule.upNormalY);
+    // The flat top keeps its dirt only through the looser limit on faces looking up.
+    EXPECT_LT(strict[1].squareShare, rule.minSquarePoseShare) << "flat top at 75 degrees";
     Engine::Scene::SetActive(nullptr);
 }
 

@@ -13,7 +13,8 @@
 // fails the run (exit 3), since that piece could never be washed off by a player; so does a piece
 // whose face looks down or that only a narrow window of the gun's tilts reaches (GunReach.h,
 // WashRule), which a player would hunt for with no way to find it, or one the jet meets only at
-// grazing angles (--max-jet-angle, 75 degrees from the face's normal by default); the points
+// grazing angles (--max-jet-angle, 75 degrees from the face's normal by default, and
+// --max-up-jet-angle, 87 on faces looking up, where the spray falling on them helps); the points
 // the angle rule alone drops are printed per level.
 //
 // --dirt DIRT.glb adds the look check: for each model the game tints the dirt with the grime
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     app.add_option("--max-jet-angle", rule.maxJetAngleDeg,
                    "with --all: largest angle from a point's normal at which the jet washes it "
                    "(90: no angle rule)");
+    app.add_option("--max-up-jet-angle", rule.maxUpJetAngleDeg,
+                   "with --all: the same limit on faces looking up (90: none on them)");
     app.add_option("--min-square-share", rule.minSquarePoseShare,
                    "with --all: share of the gun's poses that must meet each point within it");
     app.add_option("--dirt", dirtPath, "dirt model (.glb) whose colours must stand out");
@@ -156,17 +159,18 @@ int main(int argc, char** argv) {
             for (size_t i : PointTool::UnwashablePoints(rig, camera, points, normals, rule))
                 reached[i] = false;
             // What the angle rule alone takes away: points the rest of the rule keeps.
-            if (rule.maxJetAngleDeg < 90) {
-                PointTool::WashRule plain = rule;
-                plain.maxJetAngleDeg = 90;
+            if (rule.HasAngleRule()) {
+                const PointTool::WashRule plain = rule.WithoutAngleRule();
                 std::vector<bool> keptWithout(points.size(), true);
                 for (size_t i : PointTool::UnwashablePoints(rig, camera, points, normals, plain))
                     keptWithout[i] = false;
                 size_t dropped = 0;
                 for (size_t i = 0; i < points.size(); ++i)
                     dropped += keptWithout[i] && !reached[i] ? 1 : 0;
-                std::printf("%-40s %6zu points met only at grazing angles (over %.0f degrees)\n",
-                            list.filename().c_str(), dropped, rule.maxJetAngleDeg);
+                std::printf(
+                    "%-40s %6zu points met only at grazing angles (over %.0f degrees, "
+                    "%.0f on faces looking up)\n",
+                    list.filename().c_str(), dropped, rule.maxJetAngleDeg, rule.maxUpJetAngleDeg);
             }
         } else {
             reached = PointTool::ReachablePoints(rig, points, reach);

@@ -87,10 +87,9 @@ BatchResult CastAndSave(AuthoringScene& scene, const std::vector<std::string>& t
     for (size_t i = 0; i < cast.size(); ++i)
         if (reached[i]) tool.posList.push_back(cast[i]);
     result.dropped = cast.size() - tool.posList.size();
-    if (reachFilter->rule.maxJetAngleDeg < 90) {
+    if (reachFilter->rule.HasAngleRule()) {
         // What the angle rule alone takes away: the rest of the rule would keep these.
-        WashRule plain = reachFilter->rule;
-        plain.maxJetAngleDeg = 90;
+        const WashRule plain = reachFilter->rule.WithoutAngleRule();
         const std::vector<bool> keptWithout =
             WashablePoints(reachFilter->rig, cast, normals, plain, reachFilter->camera);
         for (size_t i = 0; i < cast.size(); ++i)

@@ -310,15 +310,25 @@ std::vector<float> TurnWindows(const GunRig& rig, Vec3 camera, std::span<const V
 std::vector<JetAim> JetAims(const GunRig& rig, std::span<const Vec3> points,
                             std::span<const Vec3> normals, float reach, float maxAngleDeg,
                             const ReachSampling& sampling) {
+    const std::vector<float> limits(points.size(), maxAngleDeg);
+    return JetAims(rig, points, normals, reach, limits, sampling);
+}
+
+std::vector<JetAim> JetAims(const GunRig& rig, std::span<const Vec3> points,
+                            std::span<const Vec3> normals, float reach,
+                            std::span<const float> maxAngleDeg, const ReachSampling& sampling) {
     std::vector<JetAim> aims(points.size());
-    const float cosMax = std::cos(maxAngleDeg * Engine::kDeg2Rad);
+    // cos of each point's limit; a point without one is met squarely by no jet (cos above 1).
+    std::vector<float> cosMax(points.size(), 2.0f);
+    for (size_t i = 0; i < points.size() && i < maxAngleDeg.size(); ++i)
+        cosMax[i] = std::cos(maxAngleDeg[i] * Engine::kDeg2Rad);
     std::vector<int> reaching(points.size(), 0), square(points.size(), 0);
     SweepJet(rig, points, reach, sampling, [&](uint32_t i, int, int, Vec3 direction) {
         ++reaching[i];
         // The jet against the face: straight on is 0 degrees, along it 90.
         const Vec3 n = i < normals.size() ? normals[i] : Vec3{};
         const float len = n.Length();
-        if (len > 0 && -Engine::Dot(direction, n) / len >= cosMax) ++square[i];
+        if (len > 0 && -Engine::Dot(direction, n) / len >= cosMax[i]) ++square[i];
     });
     const float poses = static_cast<float>(std::max(sampling.sideSteps, 1)) *
                         static_cast<float>(std::max(sampling.tiltSteps, 1)) *
@@ -380,17 +390,17 @@ std::vector<bool> WashablePoints(const GunRig& rig, std::span<const Vec3> points
         const std::vector<bool> seen = VisiblePoints(*camera, points);
         for (size_t i = 0; i < points.size(); ++i) washable[i] = washable[i] && seen[i];
     }
-    if (rule.maxJetAngleDeg < 90) {
-        const std::vector<JetAim> aims =
-            JetAims(rig, points, normals, rule.reach, rule.maxJetAngleDeg);
-        for (size_t i = 0; i < points.size(); ++i) {
-            // Faces looking up are washed by the spray landing on them at any angle; the rule
-            // is for faces the jet has to come at from below or from the side.
-            const bool up = i < normals.size() && normals[i].y >= rule.angleFreeNormalY;
-            washable[i] =
-                washable[i] &&
-                (up || (aims[i].squareShare > 0 && aims[i].squareShare >= rule.minSquarePoseShare));
-        }
+    if (rule.HasAngleRule()) {
+        // Faces looking up have the looser limit; a point without a normal has failed already.
+        std::vector<float> limits(points.size(), rule.maxJetAngleDeg);
+        for (size_t i = 0; i < points.size() && i < normals.size(); ++i)
+            limits[i] = rule.MaxJetAngleFor(normals[i]);
+        const std::vector<JetAim> aims = JetAims(rig, points, normals, rule.reach, limits);
+        // A limit of 90 or more is none: any jet that lands near the point will do.
+        for (size_t i = 0; i < points.size(); ++i)
+            washable[i] = washable[i] &&
+                          (limits[i] >= 90 || (aims[i].squareShare > 0 &&
+                                               aims[i].squareShare >= rule.minSquarePoseShare));
     }
     if (camera && rule.minTurnShare > 0) {
         const std::vector<float> turns = TurnWindows(rig, *camera, points, rule.reach);

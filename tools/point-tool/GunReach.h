@@ -76,6 +76,10 @@ struct JetAim {
 std::vector<JetAim> JetAims(const GunRig& rig, std::span<const Engine::Vec3> points,
                             std::span<const Engine::Vec3> normals, float reach, float maxAngleDeg,
                             const ReachSampling& sampling = {});
+// The same with a limit per point (`maxAngleDeg[i]` for point i; a missing one counts as 0).
+std::vector<JetAim> JetAims(const GunRig& rig, std::span<const Engine::Vec3> points,
+                            std::span<const Engine::Vec3> normals, float reach,
+                            std::span<const float> maxAngleDeg, const ReachSampling& sampling = {});
 
 // Whether some pose reaches each point at all (its tilt window above 0).
 std::vector<bool> ReachablePoints(const GunRig& rig, std::span<const Engine::Vec3> points,
@@ -111,9 +115,9 @@ std::vector<float> TurnWindows(const GunRig& rig, Engine::Vec3 camera,
 // tilt range and at the one turn that brings it round: such a piece passes a plain reach test,
 // but it stays on long after the rest, and the guide's arrow (left or right) cannot point at a
 // band of them all round the model. Such faces are left bare. A designer may also ask for a
-// wider window of tilts (see TiltWindows); by default any tilt that reaches will do, since on the
-// level models only faces looking down were the ones left for long, while a flat top at the
-// gun's own height, which a single sampled tilt reaches, washes off with the rest.
+// wider window of tilts (see TiltWindows); by default any tilt that reaches will do: what holds a
+// level's last pieces is the angle the jet meets a face at (see maxJetAngleDeg), not how long
+// the player has to hold one tilt.
 struct WashRule {
     float reach = Const::CleanReach();  // largest distance from a jet hit to a washed piece
     // Share of the sampled tilts that must reach the piece (0: any that reaches).
@@ -132,15 +136,34 @@ struct WashRule {
     // Share of all sampled poses that must meet the piece within that angle (0: one will do):
     // a piece that a thousandth of the poses meets squarely is one a player hunts for.
     float minSquarePoseShare = kMinSquarePoseShare;
-    // Faces looking up at least this much (normal y) are exempt: the gun stands about level with
-    // the model, so its jet meets a roof or a wing's top at a low angle, yet the spray falling
-    // on such a face washes it with the rest (the level models' tops never held the last pieces).
-    float angleFreeNormalY = kAngleFreeNormalY;
+    // Faces looking up at least this much (normal y) get a looser limit: the gun stands about
+    // level with the model, so its jet meets a roof or a wing's top at a low angle, and the spray
+    // falling on such a face washes it with the rest. But the limit is no exemption: on a rim, a
+    // ridge or the top of a head the jet only skims past the face, lands on the glow and little
+    // comes off, so those last pieces are left bare too. 87 rather than less: the car's flat
+    // roof, at about the gun's height, is met at 85 to 87 degrees and lost a band of dirt at 85.
+    // 90 or more: no limit on such faces.
+    float upNormalY = kUpNormalY;
+    float maxUpJetAngleDeg = kMaxUpJetAngleDeg;
+
+    // The angle limit for a point with this surface normal.
+    float MaxJetAngleFor(Engine::Vec3 normal) const {
+        return normal.y >= upNormalY ? maxUpJetAngleDeg : maxJetAngleDeg;
+    }
+    bool HasAngleRule() const { return maxJetAngleDeg < 90 || maxUpJetAngleDeg < 90; }
+    // The same rule with no angle limit on any face, to count what the angle rule alone drops.
+    WashRule WithoutAngleRule() const {
+        WashRule plain = *this;
+        plain.maxJetAngleDeg = 90;
+        plain.maxUpJetAngleDeg = 90;
+        return plain;
+    }
 
     static constexpr float kMinNormalY = -0.6f;
     static constexpr float kMaxJetAngleDeg = 75.0f;
     static constexpr float kMinSquarePoseShare = 0.001f;
-    static constexpr float kAngleFreeNormalY = 0.5f;
+    static constexpr float kUpNormalY = 0.5f;
+    static constexpr float kMaxUpJetAngleDeg = 87.0f;
 };
 
 // The reach a new point list is cast with: a kept piece lies within the reach of half the clean

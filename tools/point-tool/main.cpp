@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
                    "batch: share of the gun's tilts that must reach a kept point");
     app.add_option("--min-normal-y", rule.minNormalY,
                    "batch: lowest normal y of a kept point (faces looking further down are bare)");
+    app.add_option("--max-jet-angle", rule.maxJetAngleDeg,
+                   "batch: largest angle from a kept point's normal at which the jet meets it "
+                   "(90: no angle rule)");
+    app.add_option("--max-up-jet-angle", rule.maxUpJetAngleDeg,
+                   "batch: the same limit on faces looking up (90: none on them)");
     app.add_option("--model", modelPath, "model for the window: .glb file or mesh resource");
     app.add_option("--show", showPath, "point list file to show as markers");
     app.add_option("--press", presses, "buttons to press, comma-separated, one per frame");
