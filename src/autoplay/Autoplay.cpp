@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/GameClock.h"
 #include "engine/ui/RectTransform.h"
 #include "java/desktop/DesktopSdk.h"
 #include "levels/ILevelWorld.h"
@@ -36,6 +37,12 @@ constexpr uint64_t kSideHoldFrames = 330;
 constexpr float kSideEaseFrames = 60;
 constexpr float kWobbleFrames = 70;
 constexpr float kTiltFrames = 84;  // one tilt up and down
+// A chase of the near-side pieces that washes nothing off for this long (game seconds) gives way
+// to the round of sides for kRoundSeconds. Pieces on a rim or a face the jet meets edge-on glow in
+// view, yet the chase's small offset only rocks the model to and fro and never brings them round
+// to face the jet: at some frame rates the chase and the turn it causes cancel out for good.
+constexpr float kChaseSeconds = 4.0f;
+constexpr float kRoundSeconds = 8.0f;
 // Looks at an offer, a prize and an ad before acting on it.
 constexpr uint64_t kOfferLookFrames = 60;
 constexpr uint64_t kPrizeLookFrames = 100;
@@ -275,9 +282,32 @@ void Autoplay::Sweep(uint64_t frame) {
         ++_guidedDrags;
         hold = 0.85f * static_cast<float>(guided) * _sideScale;
     } else if (guide.On()) {
-        hold = ChaseSide();
+        hold = ChaseOrRound();
     }
     QueueSweep(frame, hold, kSweepFrames);
+}
+
+std::optional<float> Autoplay::ChaseOrRound() {
+    const float now = Engine::GameClock::Time();
+    if (now < _roundUntil) return std::nullopt;
+    const std::optional<float> chase = ChaseSide();
+    if (!chase) {
+        _chaseSince = -1;
+        return std::nullopt;
+    }
+    const LevelControlBase* control = LevelManager::Instance().LvControl_Current();
+    const int32_t released = control ? control->CleanDirtCount() : 0;
+    if (_chaseSince < 0 || released != _chaseReleased) {
+        _chaseSince = now;
+        _chaseReleased = released;
+    } else if (now - _chaseSince >= kChaseSeconds) {
+        // The round of sides turns the model both ways at several speeds, which brings such
+        // pieces round to face the jet; the chase starts afresh after it.
+        _roundUntil = now + kRoundSeconds;
+        _chaseSince = -1;
+        return std::nullopt;
+    }
+    return chase;
 }
 
 void Autoplay::QueueSweep(uint64_t frame, std::optional<float> hold, int frames) {
@@ -467,6 +497,9 @@ void Autoplay::Tick(uint64_t frame) {
 
 void Autoplay::StartOfLevel() {
     _playFrames = 0;
+    _chaseSince = -1;
+    _chaseReleased = -1;
+    _roundUntil = 0;
     _hintStep = HintStep::Wash;
     _hintTurned = 0;
     _hintYawKnown = false;

@@ -13,7 +13,8 @@
 //                           now and then. Once the guide shows the last pieces, the tilt swings
 //                           over their rows, and the gun is pushed towards the guide's arrow
 //                           while it shows, or over to the pieces on the near side when it
-//                           does not
+//                           does not; a chase that washes nothing off for a few seconds gives
+//                           way to the round of sides for a while
 //   result, "Next" visible  tap "Next" (every third result, or as set: "Back", then start from
 //                           the menu)
 //   shop (optional)         on the menu, before starting: open the skin shop when a skin is to
@@ -147,6 +148,10 @@ private:
     // The side (share of halfX) that puts the jet over the guide's pieces on the near side of
     // the model; none when there are none.
     std::optional<float> ChaseSide() const;
+    // The side for a drag while the guide is on without an arrow: the chase of the near-side
+    // pieces (ChaseSide), or none (the round of sides) for kRoundSeconds once the chase has gone
+    // kChaseSeconds of game time without a piece coming off.
+    std::optional<float> ChaseOrRound();
     // The shop visit (AutoplayShop.cpp). VisitShop opens the shop from the menu when a skin is
     // to be had (true when it tapped); ShopTick acts while the shop shows (false when it does
     // not). ShopTarget is the skin worth a visit now (0: none), `video` how it is had.
@@ -204,7 +209,13 @@ private:
     // gun keeps the pose between touches, and is back at zero whenever a level starts), and as
     // the drag will leave it.
     Engine::Vec2 _pose{};
-    uint64_t _playFrames = 0;    // frames of sweeping in the current level
+    uint64_t _playFrames = 0;  // frames of sweeping in the current level
+    // The chase of the near-side pieces: since when (game time, < 0 while not chasing) it has
+    // gone without a piece coming off, the count then, and until when the round of sides is
+    // played in its place.
+    float _chaseSince = -1;
+    int32_t _chaseReleased = -1;
+    float _roundUntil = 0;
     int32_t _lastReleased = -1;  // pieces washed off in it when last looked, -1 out of play
 
     int _rewardWindows = 0;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
         hits.push_back({isHit, position});
     }
     void SetRotateSpeed(float s) override { speed = s; }
+    std::span<const Engine::Vec3> GuidePieces() const override { return guidePieces; }
 
     // The world has put `count` pieces in place.
     void ReportLoaded(int32_t count) {
@@ -70,6 +72,7 @@ public:
     int cleanAllCount = 0;
     int initializeCount = 0;
     float speed = 0;
+    std::vector<Engine::Vec3> guidePieces;  // what the guide sees of the attached dirt
 };
 
 class GameFixture : public ::testing::Test {
