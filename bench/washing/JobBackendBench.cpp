@@ -17,6 +17,7 @@
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 
+#include "DirtBenchWorld.h"
 #include "ecs/ChunkJob.h"
 #include "ecs/JobBackend.h"
 #include "ecs/Transforms.h"
@@ -28,12 +29,9 @@
 #include "washing/flux/FluxWorld.h"
 
 using namespace GameLogic::Flux;
+using namespace DirtBench;
 
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-constexpr float kSpeed = 2.0f;
-const Engine::Vec3 kHit{0, 0, 1};
 
 int AllWorkers() {
     return tbb::info::default_concurrency();
@@ -69,25 +67,7 @@ struct DirtWorld {
     S* system = nullptr;
 
     explicit DirtWorld(int n) {
-        FluxWorld::CreateSceneEntities(world);
-        Ecs::EntityManager& em = world.GetEntityManager();
-        FindConfig(em)->State = EInstantiateState::Complete;
-        Ecs::Entity h;
-        em.CreateEntityQuery({Ecs::ReadOnly<MouseHitData>()}).TryGetSingletonEntity(h);
-        MouseHitBlobAsset* hit = em.GetComponentData<MouseHitData>(h).HitAsset.ptr;
-        hit->hasHit = true;
-        hit->position = kHit;
-        auto arch =
-            em.CreateArchetype({Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(),
-                                Ecs::TypeOf<Ecs::Position>(), Ecs::TypeOf<Ecs::Rotation>()});
-        em.CreateEntities(arch, n);
-        std::mt19937 gen(1);
-        std::normal_distribution<float> d;
-        Ecs::Run(em, DirtWriteQuery(em), [&](const Ecs::ChunkView& c, int) {
-            for (int i = 0; i < c.Count(); ++i)
-                c.Write<Ecs::Position>()[i].Value =
-                    Engine::Vec3{d(gen), d(gen), d(gen)}.Normalized();
-        });
+        FillSphereDirt(world, n);
         system = &world.AddSystem<S>();
     }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "DirtBenchWorld.h"
 #include "ecs/JobBackend.h"
 #include "ecs/Transforms.h"
 #include "washing/flux/CleanDirtSystem.h"
@@ -32,47 +33,18 @@
 #include "washing/flux/FluxWorld.h"
 
 using namespace GameLogic::Flux;
+using namespace DirtBench;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr float kSpeed = 2.0f;
 constexpr int kRuns = 11;
 constexpr double kRunSeconds = 0.02;
 constexpr double kWarmSeconds = 0.3;
-const Engine::Vec3 kHit{0, 0, 1};
-
-std::vector<Engine::Vec3> SpherePoints(int n) {
-    std::mt19937 gen(1);
-    std::normal_distribution<float> d;
-    std::vector<Engine::Vec3> pts(static_cast<size_t>(n));
-    for (auto& p : pts) p = Engine::Vec3{d(gen), d(gen), d(gen)}.Normalized();
-    return pts;
-}
-
 // A world holding n attached pieces, the jet's hit on them, and the given systems.
 struct DirtWorld {
     Ecs::World world;
 
-    explicit DirtWorld(int n) {
-        FluxWorld::CreateSceneEntities(world);
-        Ecs::EntityManager& em = world.GetEntityManager();
-        FindConfig(em)->State = EInstantiateState::Complete;
-        Ecs::Entity h;
-        em.CreateEntityQuery({Ecs::ReadOnly<MouseHitData>()}).TryGetSingletonEntity(h);
-        MouseHitBlobAsset* hit = em.GetComponentData<MouseHitData>(h).HitAsset.ptr;
-        hit->hasHit = true;
-        hit->position = kHit;
-        auto arch =
-            em.CreateArchetype({Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(),
-                                Ecs::TypeOf<Ecs::Position>(), Ecs::TypeOf<Ecs::Rotation>()});
-        em.CreateEntities(arch, n);
-        auto pts = SpherePoints(n);
-        Ecs::Run(em, DirtWriteQuery(em), [&](const Ecs::ChunkView& c, int first) {
-            for (int i = 0; i < c.Count(); ++i)
-                c.Write<Ecs::Position>()[i].Value = pts[size_t(first + i)];
-        });
-    }
+    explicit DirtWorld(int n) { FillSphereDirt(world, n); }
 
     void Frame() {
         world.Update(kDt);

@@ -25,6 +25,7 @@
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 
+#include "DirtBenchWorld.h"
 #include "ecs/ChunkJob.h"
 #include "ecs/Transforms.h"
 #include "engine/assets/MeshData.h"
@@ -42,23 +43,12 @@
 #include "washing/flux/SpawnDirtSystem.h"
 
 using namespace GameLogic::Flux;
+using namespace DirtBench;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr float kSpeed = 2.0f;
-const Engine::Vec3 kHit{0, 0, 1};
-
 int AllWorkers() {
     return tbb::info::default_concurrency();
-}
-
-std::vector<Engine::Vec3> SpherePoints(int n) {
-    std::mt19937 gen(1);
-    std::normal_distribution<float> d;
-    std::vector<Engine::Vec3> pts(static_cast<size_t>(n));
-    for (auto& p : pts) p = Engine::Vec3{d(gen), d(gen), d(gen)}.Normalized();
-    return pts;
 }
 
 // A world holding n attached pieces and the given washing system alone.
@@ -69,23 +59,7 @@ struct DirtWorld {
     MouseHitBlobAsset* hit = nullptr;
 
     explicit DirtWorld(int n) {
-        FluxWorld::CreateSceneEntities(world);
-        Ecs::EntityManager& em = world.GetEntityManager();
-        FindConfig(em)->State = EInstantiateState::Complete;
-        Ecs::Entity h;
-        em.CreateEntityQuery({Ecs::ReadOnly<MouseHitData>()}).TryGetSingletonEntity(h);
-        hit = em.GetComponentData<MouseHitData>(h).HitAsset.ptr;
-        hit->hasHit = true;
-        hit->position = kHit;
-        auto arch =
-            em.CreateArchetype({Ecs::TypeOf<Tag_Dirt>(), Ecs::TypeOf<DirtMoveData>(),
-                                Ecs::TypeOf<Ecs::Position>(), Ecs::TypeOf<Ecs::Rotation>()});
-        em.CreateEntities(arch, n);
-        auto pts = SpherePoints(n);
-        Ecs::Run(em, DirtWriteQuery(em), [&](const Ecs::ChunkView& c, int first) {
-            for (int i = 0; i < c.Count(); ++i)
-                c.Write<Ecs::Position>()[i].Value = pts[size_t(first + i)];
-        });
+        hit = FillSphereDirt(world, n);
         system = &world.AddSystem<S>();
     }
 };
