@@ -6,45 +6,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../levels/GameFixture.h"
-#include "autoplay/Autoplay.h"
-#include "framework/message/MessageID.h"
-#include "framework/scheduler/Scheduler.h"
+#include "AutoplayFixture.h"
 #include "levels/LevelControlBase.h"
-#include "levels/gun/WaterGun.h"
 
 namespace {
 
-class AutoplayChase : public GameFixture {
+class AutoplayChase : public AutoplayFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        StartLevels();
-        gun = WaterGun::Instance();
-        ASSERT_NE(gun, nullptr);
-        LevelManager::Instance().SetLevelMode(ELevelMode::Normal);
-    }
-
-    // One frame as the game runs it: input, the player's look (when `player`), the gun, the guide.
-    void Frame(bool player = true) {
-        ++frame;
-        Engine::GameClock::BeginFrame(kDt);
-        Engine::Input::Instance().BeginFrame(frame);
-        if (player) autoplay.Tick(frame);
-        gun->Step(kDt);
-        Scheduler::Instance().Update();
-    }
+    // One frame as the game runs it, the guide included.
+    void Frame(bool player = true) { StepFrame(player, true); }
 
     // The rig's sideways offset as a share of its reach: how fast the model turns.
     float SideShare() const {
         return gun->ActorTrans->LocalPosition().x / (0.5f * gun->GunPosRangeX.Width());
     }
 
-    static constexpr float kDt = 1.0f / 60;
     static constexpr int32_t kPieces = 1000;
-    WaterGun* gun = nullptr;
-    App::Autoplay autoplay;
-    uint64_t frame = 0;
 };
 
 TEST_F(AutoplayChase, AChaseThatWashesNothingOffGivesWayToTheRoundOfSides) {
@@ -56,10 +33,8 @@ TEST_F(AutoplayChase, AChaseThatWashesNothingOffGivesWayToTheRoundOfSides) {
     for (const Case c : {Case{"nothing comes off", false, true},
                          Case{"a piece comes off on every drag", true, false}}) {
         SCOPED_TRACE(c.what);
-        LevelManager& levels = LevelManager::Instance();
-        world.ReportLoaded(kPieces);
-        if (levels.LevelState() != ELevelState::Play) levels.LevelStart();
-        ASSERT_EQ(levels.LevelState(), ELevelState::Play);
+        LevelManager& levels = Levels();
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(kPieces));
         // The last pieces, on the near side just left of the middle: the chase holds the gun
         // close to the middle, where the model barely turns.
         world.guidePieces = {{-0.06f, 0.3f, 0.4f}, {-0.04f, 0.5f, 0.3f}, {-0.05f, 0.4f, 0.35f}};
@@ -83,10 +58,7 @@ TEST_F(AutoplayChase, AChaseThatWashesNothingOffGivesWayToTheRoundOfSides) {
             EXPECT_LT(farthest, 0.4f);
 
         // The level won, ready for the next case.
-        world.Release(kPieces);
-        for (int i = 0; i < 4; ++i) Step();
-        ASSERT_EQ(levels.LevelState(), ELevelState::Complete);
-        MessageCenter::SendMessage(MessageID::WATER_GUN_EXIT_COMPLETE);
+        ASSERT_NO_FATAL_FAILURE(Win(kPieces));
         while (Engine::Input::Instance().IsTouching()) Frame();  // the last drag played out
         levels.ToNextLv(true);
         autoplay = App::Autoplay{};
